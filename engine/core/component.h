@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace kivo {
+
+class GameObject;
+class Transform;
+class World;
+
+// Something attached to a GameObject and owned by it.
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+private:
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+// A component with lifecycle hooks, called by the world's frame loop.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait; it stops when this
+    // behaviour's object is destroyed or deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // Calls fn once, delay seconds from now, unless cancelled or the owner dies first.
+    std::uint64_t Invoke(float delay, std::function<void()> fn);
+    void CancelInvoke(std::uint64_t id);
+    void CancelInvoke();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool pendingAwake_ = false;   // created inside a construction scope still open
+    std::size_t worldIndex_ = 0;
+};
+
+}  // namespace kivo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/types.h"
+
+namespace kivo {
+
+// Position, rotation and scale relative to a parent, with ordered children.
+class Transform : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_; }
+
+    // Reparents; with keepWorld the world pose stays and the local pose changes.
+    // Parenting to oneself or a descendant is refused with an error.
+    void SetParent(Transform* newParent, bool keepWorld = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(childCount() - 1); }
+    bool IsChildOf(const Transform& ancestor) const;
+    // A direct child by name, or a path of names separated by "/".
+    Transform* Find(std::string_view path) const;
+    Transform& root();
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& worldPosition);
+    void SetRotation(const Quat& worldRotation);
+    void SetPositionAndRotation(const Vec3& worldPosition, const Quat& worldRotation);
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& localPoint) const;
+    Vec3 InverseTransformPoint(const Vec3& worldPoint) const;
+    Vec3 TransformDirection(const Vec3& localDirection) const;
+    Vec3 InverseTransformDirection(const Vec3& worldDirection) const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachFromParent();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = kIdentityRotation;
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace kivo

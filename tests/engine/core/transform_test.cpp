@@ -1,0 +1,64 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+
+namespace kivo {
+namespace {
+
+bool Near(const Vec3& a, const Vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-5f)); }
+
+Quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)); }
+
+TEST(Transform, WorldPoseComposesParentRotationScaleAndPosition) {
+    World world;
+    Transform& parent = world.CreateGameObject("parent")->transform();
+    parent.SetLocalPosition(Vec3(1, 0, 0));
+    parent.SetLocalRotation(AboutZ(90));
+    parent.SetLocalScale(Vec3(2));
+    Transform& child = world.CreateGameObject("child", &parent)->transform();
+    child.SetLocalPosition(Vec3(1, 0, 0));
+
+    EXPECT_TRUE(Near(child.position(), Vec3(1, 2, 0)));  // +90° about z turns +x into +y
+    EXPECT_TRUE(Near(child.InverseTransformPoint(child.position()), Vec3(0)));
+    child.SetPosition(Vec3(1, 0, 0));
+    EXPECT_TRUE(Near(child.localPosition(), Vec3(0)));
+}
+
+TEST(Transform, SetParentKeepsTheWorldPoseOnlyWhenAsked) {
+    World world;
+    Transform& parent = world.CreateGameObject("parent")->transform();
+    parent.SetLocalPosition(Vec3(-3.07f, -3.97f, 0));
+    parent.SetLocalRotation(AboutZ(180));
+
+    Transform& kept = world.CreateGameObject("kept")->transform();
+    kept.SetLocalPosition(Vec3(1, 1, 1));
+    kept.SetParent(&parent, true);
+    EXPECT_TRUE(Near(kept.position(), Vec3(1, 1, 1)));
+
+    Transform& moved = world.CreateGameObject("moved")->transform();
+    moved.SetLocalPosition(Vec3(1, 1, 1));
+    moved.SetParent(&parent, false);
+    EXPECT_TRUE(Near(moved.localPosition(), Vec3(1, 1, 1)));
+    EXPECT_TRUE(Near(moved.position(), Vec3(-4.07f, -4.97f, 1)));
+}
+
+TEST(Transform, SiblingOrderAndFindByPath) {
+    World world;
+    Transform& root = world.CreateGameObject("root")->transform();
+    Transform& a = world.CreateGameObject("a", &root)->transform();
+    Transform& b = world.CreateGameObject("b", &root)->transform();
+    world.CreateGameObject("leaf", &b);
+
+    b.SetAsFirstSibling();
+    EXPECT_EQ(root.GetChild(0), &b);
+    EXPECT_EQ(a.GetSiblingIndex(), 1);
+    EXPECT_NE(root.Find("b/leaf"), nullptr);
+    EXPECT_EQ(root.Find("a/leaf"), nullptr);
+    EXPECT_EQ(root.Find("leaf"), nullptr);  // direct children only
+}
+
+}  // namespace
+}  // namespace kivo
