@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/io_status.h"
+
+namespace kivo {
+
+// Whole-file operations on the local file system. Errors come back as messages that name
+// the path and the system's reason; nothing here throws or logs.
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// Creates the folder and any missing parents; an existing folder is no error.
+IoStatus CreateDirectory(const std::string& path);
+
+// Full paths of the regular files directly inside folder (no sub-folders) whose names match
+// pattern, sorted by name. In a pattern '*' stands for any run of characters and '?' for one;
+// everything else, case included, must match exactly.
+IoResult<std::vector<std::string>> ListFiles(const std::string& folder, std::string_view pattern);
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+IoResult<std::string> ReadAllText(const std::string& path);
+IoResult<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path);
+
+// Create or replace a file. The new content is written beside it and renamed into place, so
+// a reader sees the old file or the new one, never half of one, and a failed write leaves
+// the old file as it was. The folder must exist.
+IoStatus WriteAllText(const std::string& path, std::string_view text);
+IoStatus WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// As WriteAllText, and on disk before it returns: the new file is flushed and synced before
+// the rename, and the folder after it, so a power cut keeps either the old or the new content.
+IoStatus WriteFileDurably(const std::string& path, std::string_view data);
+
+// A file that is already missing is no error: afterwards there is no file at path.
+IoStatus DeleteFile(const std::string& path);
+
+// Renames from to to, replacing a file at to.
+IoStatus MoveFile(const std::string& from, const std::string& to);
+
+}  // namespace kivo

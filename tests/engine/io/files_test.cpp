@@ -1,0 +1,188 @@
+#include "engine/io/files.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/io/temporary_folder.h"
+
+namespace kivo {
+namespace {
+
+void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+std::vector<std::string> Names(const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    for (const std::string& path : paths) names.push_back(std::filesystem::path(path).filename().string());
+    return names;
+}
+
+class Files : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+
+    std::vector<std::string> Everything() { return Names(ListFiles(folder.path(), "*").value); }
+};
+
+TEST_F(Files, BytesAndTextRoundTripExactly) {
+    std::vector<std::uint8_t> bytes{0, 1, 0xFF, 0x80, '\n', 0, 'a'};
+    ASSERT_TRUE(WriteAllBytes(folder / "piece.bytes", bytes).Ok());
+    EXPECT_EQ(ReadAllBytes(folder / "piece.bytes").value, bytes);
+
+    std::string text("first\0second \xC3\xA6\r\n", 17);
+    ASSERT_TRUE(WriteAllText(folder / "pattern.txt", text).Ok());
+    EXPECT_EQ(ReadAllText(folder / "pattern.txt").value, text);
+
+    ASSERT_TRUE(WriteAllText(folder / "empty.txt", "").Ok());
+    IoResult<std::string> empty = ReadAllText(folder / "empty.txt");
+    EXPECT_TRUE(empty.Ok());
+    EXPECT_EQ(empty.value, "");
+}
+
+TEST_F(Files, WritingReplacesTheWholeFileAndLeavesNothingBeside) {
+    ASSERT_TRUE(WriteAllText(folder / "a.txt", "a much longer first content").Ok());
+    ASSERT_TRUE(WriteAllText(folder / "a.txt", "short").Ok());
+    ASSERT_TRUE(WriteFileDurably(folder / "a.txt", "durable").Ok());
+    EXPECT_EQ(ReadAllText(folder / "a.txt").value, "durable");
+    EXPECT_EQ(Everything(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(Files, FailuresNameThePathAndTheReason) {
+    IoResult<std::string> missing = ReadAllText(folder / "missing.txt");
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.error, "Could not open " + (folder / "missing.txt") + ": No such file or directory");
+
+    EXPECT_FALSE(ReadAllBytes(folder.path()).Ok());
+
+    IoStatus noFolder = WriteAllText(folder / "absent/file.txt", "x");
+    EXPECT_EQ(noFolder.error, "Could not write " + (folder / "absent/file.txt") + ": No such file or directory");
+
+    ASSERT_TRUE(CreateDirectory(folder / "taken").Ok());
+    IoStatus ontoFolder = WriteAllText(folder / "taken", "x");
+    EXPECT_FALSE(ontoFolder.Ok());
+    EXPECT_NE(ontoFolder.error.find("Is a directory"), std::string::npos) << ontoFolder.error;
+    EXPECT_TRUE(DirectoryExists(folder / "taken"));
+    EXPECT_TRUE(Everything().empty());
+}
+
+// The file size limit makes every write past it fail, for root as for anyone.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t previousHandler_;
+};
+
+using Writer = IoStatus (*)(const std::string&, std::string_view);
+
+class FailedWrite : public Files, public ::testing::WithParamInterface<Writer> {};
+
+TEST_P(FailedWrite, KeepsTheOldContentAndRemovesTheUnfinishedFile) {
+    Writer write = GetParam();
+    ASSERT_TRUE(write(folder / "store.json", "old content").Ok());
+    IoStatus failed;
+    {
+        FileSizeLimit limit(1024);
+        failed = write(folder / "store.json", std::string(64 * 1024, 'n'));
+    }
+    EXPECT_EQ(failed.error, "Could not write " + (folder / "store.json") + ": File too large");
+    EXPECT_EQ(ReadAllText(folder / "store.json").value, "old content");
+    EXPECT_EQ(Everything(), std::vector<std::string>{"store.json"});
+}
+
+IoStatus WriteText(const std::string& path, std::string_view text) { return WriteAllText(path, text); }
+
+INSTANTIATE_TEST_SUITE_P(BothWriters, FailedWrite, ::testing::Values(&WriteText, &WriteFileDurably));
+
+TEST_F(Files, FoldersAreCreatedWithTheirParents) {
+    std::string nested = folder / "Pearls/deep/er";
+    ASSERT_TRUE(CreateDirectory(nested).Ok());
+    EXPECT_TRUE(DirectoryExists(nested));
+    EXPECT_TRUE(CreateDirectory(nested).Ok());
+
+    Touch(folder / "file");
+    EXPECT_FALSE(CreateDirectory(folder / "file").Ok());
+    EXPECT_FALSE(CreateDirectory(folder / "file/below").Ok());
+    EXPECT_TRUE(FileExists(folder / "file"));
+    EXPECT_FALSE(DirectoryExists(folder / "file"));
+    EXPECT_FALSE(FileExists(nested));
+}
+
+TEST_F(Files, DeleteAndMove) {
+    Touch(folder / "photo.png");
+    ASSERT_TRUE(MoveFile(folder / "photo.png", folder / "moved.png").Ok());
+    EXPECT_FALSE(FileExists(folder / "photo.png"));
+    ASSERT_TRUE(DeleteFile(folder / "moved.png").Ok());
+    EXPECT_FALSE(FileExists(folder / "moved.png"));
+    EXPECT_TRUE(DeleteFile(folder / "moved.png").Ok());
+    EXPECT_FALSE(MoveFile(folder / "moved.png", folder / "again.png").Ok());
+
+    ASSERT_TRUE(CreateDirectory(folder / "Pearls").Ok());
+    EXPECT_FALSE(DeleteFile(folder / "Pearls").Ok());
+    EXPECT_TRUE(DirectoryExists(folder / "Pearls"));
+}
+
+TEST_F(Files, ListingTakesMatchingFilesOfTheTopFolderSortedByName) {
+    for (const char* name : {"b.bytes", "a.bytes", "c.txt", "a.bytes.tmp-1", "A.BYTES", ".hidden.bytes"}) {
+        Touch(folder / name);
+    }
+    ASSERT_TRUE(CreateDirectory(folder / "folder.bytes").Ok());
+    ASSERT_TRUE(CreateDirectory(folder / "sub").Ok());
+    Touch(folder / "sub/inner.bytes");
+
+    IoResult<std::vector<std::string>> listed = ListFiles(folder.path(), "*.bytes");
+    ASSERT_TRUE(listed.Ok());
+    EXPECT_EQ(listed.value, (std::vector<std::string>{folder / ".hidden.bytes", folder / "a.bytes", folder / "b.bytes"}));
+    EXPECT_EQ(ListFiles(folder.path() + "/", "b.*").value, std::vector<std::string>{folder / "b.bytes"});
+    EXPECT_TRUE(ListFiles(folder / "sub", "*.png").value.empty());
+
+    IoResult<std::vector<std::string>> missing = ListFiles(folder / "Photo", "*");
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_NE(missing.error.find(folder / "Photo"), std::string::npos);
+}
+
+struct PatternCase {
+    const char* name;
+    const char* pattern;
+    bool matches;
+};
+
+class Pattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(Pattern, MatchesWildcards) {
+    EXPECT_EQ(MatchesPattern(GetParam().name, GetParam().pattern), GetParam().matches)
+        << GetParam().name << " ~ " << GetParam().pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Pattern,
+                         ::testing::Values(PatternCase{"20150916_115921.bytes", "*.bytes", true},
+                                           PatternCase{"a.bytesx", "*.bytes", false},
+                                           PatternCase{"a.BYTES", "*.bytes", false},
+                                           PatternCase{".bytes", "*.bytes", true},
+                                           PatternCase{"abc", "a?c", true}, PatternCase{"ac", "a?c", false},
+                                           PatternCase{"", "*", true}, PatternCase{"x", "", false},
+                                           PatternCase{"", "", true}, PatternCase{"aXbYc", "a*b*c", true},
+                                           PatternCase{"abcbd", "a*b*d", true},
+                                           PatternCase{"aaaaaaaaaaaaaaaab", "*a*a*a*c", false},
+                                           PatternCase{"photo.png", "photo.png", true}));
+
+}  // namespace
+}  // namespace kivo
