@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/finishing/simple_data.h"
+
+namespace kivo {
+
+struct SimpleDataWriteResult {
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // why nothing was written
+};
+
+struct SimpleDataReadResult {
+    std::optional<SimpleData> data;
+    std::string error;  // why the bytes are not a piece
+};
+
+// The MS-NRBF stream of a piece, byte for byte as the standard formatter writes it,
+// with the records in the library "Kivo" and the map and lists as the core
+// library's generic dictionary and list.
+SimpleDataWriteResult WriteSimpleDataStream(const SimpleData& data);
+
+// Reads a piece from untrusted bytes: the records by class name alone and the
+// collections by generic type name, whatever libraries and versions the stream
+// names; a list's entries are its first _size items.
+SimpleDataReadResult ReadSimpleDataStream(std::span<const std::uint8_t> bytes);
+
+}  // namespace kivo
