@@ -31,6 +31,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         const Vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
         localScale_ = worldScale / parentScale;
     }
+    MarkChanged();
     gameObject().OnParentChanged(wasActive);
 }
 
@@ -39,6 +40,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkChanged();
 }
 
 int Transform::GetSiblingIndex() const {
@@ -93,15 +95,30 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& worldPosition) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    MarkChanged();
 }
 
 void Transform::SetRotation(const Quat& worldRotation) {
     localRotation_ = parent_ != nullptr ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
+    MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& worldPosition, const Quat& worldRotation) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
+}
+
+void Transform::Rotate(const Vec3& degrees, bool relativeToWorld) {
+    const Quat turn = Euler(degrees);
+    if (relativeToWorld) {
+        SetRotation(turn * rotation());
+    } else {
+        localRotation_ = localRotation_ * turn;
+    }
+}
+
+void Transform::Translate(const Vec3& offset, bool relativeToWorld) {
+    SetPosition(position() + (relativeToWorld ? offset : TransformDirection(offset)));
 }
 
 Mat4 Transform::localMatrix() const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/rotation.h"
 #include "engine/math/types.h"
 
 namespace kivo {
@@ -31,9 +33,23 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        MarkChanged();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
+
+    // Renewed from one process-wide counter whenever the local pose or the parent changes:
+    // a cache of a world pose taken at stamp S is stale once a stamp up the chain exceeds S.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t latestChangeStamp() { return latestChangeStamp_; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -41,6 +57,15 @@ public:
     void SetPosition(const Vec3& worldPosition);
     void SetRotation(const Quat& worldRotation);
     void SetPositionAndRotation(const Vec3& worldPosition, const Quat& worldRotation);
+
+    // Euler angles in degrees, each read back in [0, 360).
+    Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+    Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
+    // Turns by Euler angles about the local axes (self) or the world axes.
+    void Rotate(const Vec3& degrees, bool relativeToWorld = false);
+    void Translate(const Vec3& offset, bool relativeToWorld = false);
 
     Mat4 localMatrix() const;
     Mat4 localToWorldMatrix() const;
@@ -58,7 +83,10 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void MarkChanged() { changeStamp_ = ++latestChangeStamp_; }
 
+    static inline std::uint64_t latestChangeStamp_ = 0;
+    std::uint64_t changeStamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};

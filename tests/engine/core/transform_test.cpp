@@ -62,3 +62,23 @@ TEST(Transform, SiblingOrderAndFindByPath) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo {
+namespace {
+
+TEST(Transform, RotateTurnsAboutLocalOrWorldAxes) {
+    World world;
+    Transform& t = world.CreateGameObject("t")->transform();
+    t.SetLocalEulerAngles(Vec3(0, 90, 0));  // +z now points along +x
+    t.Rotate(Vec3(90, 0, 0));               // about its own x, which is world -z
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t.forward(), Vec3(0, -1, 0), 1e-5f)));
+
+    Transform& w = world.CreateGameObject("w")->transform();
+    w.SetLocalEulerAngles(Vec3(0, 90, 0));
+    w.Rotate(Vec3(90, 0, 0), true);  // about world x: +x stays +x
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(w.forward(), Vec3(1, 0, 0), 1e-5f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(w.up(), Vec3(0, 0, 1), 1e-5f)));
+}
+
+}  // namespace
+}  // namespace kivo
