@@ -1,0 +1,86 @@
+#include "game/builder/save_data.h"
+
+#include <bit>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "tests/game/builder/decimal_comma_locale.h"
+
+namespace kivo {
+namespace {
+
+TEST(SaveDataToJson, WritesPositionsIndicesAndColours) {
+    const SaveData data{{{1.25f, 3.0f}, {1.5f, 3.0f}}, {0, 4}, {{255, 0, 0, 255}, {1, 2, 3, 4}}};
+    EXPECT_EQ(SaveDataToJson(data),
+              "{\"pos\":[{\"x\":1.25,\"y\":3.0},{\"x\":1.5,\"y\":3.0}],\"color\":[0,4],"
+              "\"rgba\":[[255,0,0,255],[1,2,3,4]]}");
+    EXPECT_EQ(SaveDataToJson({}), "{\"pos\":[],\"color\":[],\"rgba\":[]}");
+}
+
+TEST(SaveDataToJson, FloatsReadBackBitForBit) {
+    SaveData data;
+    const float values[] = {0.1f, 1.05f, -0.35f, 1e-45f, 1.17549435e-38f, 3.40282347e38f, -0.0f, 16777217.0f,
+                            0.3333333f, 123456.789f, std::nextafter(1.0f, 2.0f), 7.0e-10f};
+    for (const float x : values) {
+        data.pos.push_back({x, -x});
+        data.color.push_back(-1);
+        data.rgba.push_back({});
+    }
+    std::string error;
+    const auto back = SaveDataFromJson(SaveDataToJson(data), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->pos.size(), data.pos.size());
+    for (std::size_t i = 0; i < data.pos.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->pos[i].x), std::bit_cast<std::uint32_t>(data.pos[i].x)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->pos[i].y), std::bit_cast<std::uint32_t>(data.pos[i].y)) << i;
+    }
+    EXPECT_EQ(*back, data);
+}
+
+TEST(SaveDataFromJson, ReadsTheOriginalFormWithoutColoursAndIgnoresUnknownMembers) {
+    std::string error;
+    const auto data = SaveDataFromJson(
+        "{\"pos\":[{\"x\":1.25,\"y\":3.0,\"z\":9},{\"y\":3}],\"color\":[0,-1],\"version\":2}", error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_EQ(data->pos, (std::vector<Vec2>{{1.25f, 3.0f}, {0.0f, 3.0f}}));
+    EXPECT_EQ(data->color, (std::vector<std::int32_t>{0, -1}));
+    EXPECT_TRUE(data->rgba.empty());
+    EXPECT_EQ(SaveDataFromJson("{}", error), SaveData{});
+}
+
+TEST(SaveDataFromJson, ReportsTextThatIsNotASnapshot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "The snapshot is not valid JSON: "},
+        {"{\"pos\":[", "The snapshot is not valid JSON: "},
+        {"[1,2]", "The snapshot has the wrong shape: the snapshot is not a JSON object"},
+        {"{\"pos\":{}}", "pos is not a list"},
+        {"{\"pos\":[1],\"color\":[0]}", "pos[0] is not an object with x and y"},
+        {"{\"pos\":[{\"x\":\"1\"}],\"color\":[0]}", "pos[0].x is not a number in the float range"},
+        {"{\"pos\":[{\"x\":1e39}],\"color\":[0]}", "number overflow parsing '1e39'"},
+        {"{\"pos\":[{}],\"color\":[1.5]}", "color[0] is not a whole number from -2147483648 to 2147483647"},
+        {"{\"pos\":[{}],\"color\":[2147483648]}", "color[0] is not a whole number"},
+        {"{\"pos\":[{}],\"color\":[0],\"rgba\":[[1,2,3]]}", "rgba[0] is not a list of four channels"},
+        {"{\"pos\":[{}],\"color\":[0],\"rgba\":[[1,2,3,256]]}", "rgba[0] is not a whole number from 0 to 255"},
+        {"{\"pos\":[{},{}],\"color\":[0]}", "its lists differ in length (pos 2, color 1, rgba 0)"},
+        {"{\"pos\":[{}],\"color\":[0],\"rgba\":[[1,2,3,4],[1,2,3,4]]}", "its lists differ in length"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(SaveDataFromJson(text, error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;
+    }
+}
+
+TEST(SaveDataJson, IsTheSameUnderADecimalCommaLocale) {
+    DecimalCommaLocale german;
+    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is missing: run scripts/setup.sh";
+    const SaveData data{{{1.25f, 0.1f}}, {3}, {{1, 2, 3, 4}}};
+    const std::string json = SaveDataToJson(data);
+    EXPECT_EQ(json, "{\"pos\":[{\"x\":1.25,\"y\":0.1}],\"color\":[3],\"rgba\":[[1,2,3,4]]}");
+    std::string error;
+    EXPECT_EQ(SaveDataFromJson(json, error), data) << error;
+}
+
+}  // namespace
+}  // namespace kivo
