@@ -61,10 +61,11 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// A fresh name beside the target: another writer's temporary file is never touched.
+// A fresh name in the target's folder, short enough for any target name; another writer's
+// temporary file is never touched.
 std::string TemporaryNameFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return ParentFolder(path) + "/.kivo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 IoStatus SyncFolder(const std::string& folder) {

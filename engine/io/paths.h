@@ -15,4 +15,7 @@ void SetPersistentDataPath(std::string folder);
 std::string StreamingAssetsPath();
 void SetStreamingAssetsPath(std::string folder);
 
+// The user's home folder: $HOME, else the password database's entry; empty when neither is known.
+std::string HomeFolder();
+
 }  // namespace kivo

@@ -1,13 +1,11 @@
 #include "engine/io/files.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/io/file_size_limit.h"
 #include "tests/engine/io/temporary_folder.h"
 
 namespace kivo {
@@ -36,6 +34,10 @@ TEST_F(Files, BytesAndTextRoundTripExactly) {
     std::string text("first\0second \xC3\xA6\r\n", 17);
     ASSERT_TRUE(WriteAllText(folder / "pattern.txt", text).Ok());
     EXPECT_EQ(ReadAllText(folder / "pattern.txt").value, text);
+
+    std::string longestName = folder / std::string(255, 'n');
+    ASSERT_TRUE(WriteAllText(longestName, "fits").Ok());
+    EXPECT_EQ(ReadAllText(longestName).value, "fits");
 
     ASSERT_TRUE(WriteAllText(folder / "empty.txt", "").Ok());
     IoResult<std::string> empty = ReadAllText(folder / "empty.txt");
@@ -68,28 +70,6 @@ TEST_F(Files, FailuresNameThePathAndTheReason) {
     EXPECT_TRUE(DirectoryExists(folder / "taken"));
     EXPECT_TRUE(Everything().empty());
 }
-
-// The file size limit makes every write past it fail, for root as for anyone.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t previousHandler_;
-};
 
 using Writer = IoStatus (*)(const std::string&, std::string_view);
 

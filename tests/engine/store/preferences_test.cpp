@@ -1,0 +1,204 @@
+#include "engine/store/preferences.h"
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/io/files.h"
+#include "tests/engine/io/file_size_limit.h"
+#include "tests/engine/io/temporary_folder.h"
+
+namespace kivo {
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    std::string file = folder / Preferences::kFileName;
+    LogCapture log;
+
+    void WriteStoreFile(const std::string& content) { ASSERT_TRUE(WriteAllText(file, content).Ok()); }
+};
+
+const std::string kOddStrings[] = {
+    "",
+    std::string("nul\0inside", 10),
+    "\xFF\xFE\x80 not UTF-8",
+    "\xC0\xAF overlong",
+    "\xED\xA0\x80 surrogate",
+    "perler \xC3\xA6\xC3\xB8\xC3\xA5 \xF0\x9F\x8E\xA8",
+    R"({"islandStates":{"Pirate":{"contentContainerStates":{}}}})",
+};
+
+const float kOddFloats[] = {
+    0.1f,
+    -0.0f,
+    std::numeric_limits<float>::denorm_min(),
+    std::numeric_limits<float>::max(),
+    -std::numeric_limits<float>::infinity(),
+    std::bit_cast<float>(0x7FC12345u),  // a quiet NaN with a payload
+    std::bit_cast<float>(0xFF800001u),  // a negative signalling NaN
+};
+
+TEST_F(PreferencesTest, ValuesSurviveSaveAndReloadExactly) {
+    {
+        Preferences store(file);
+        for (std::size_t i = 0; i < std::size(kOddStrings); ++i) {
+            store.SetString("string " + std::to_string(i), kOddStrings[i]);
+            store.SetInt(kOddStrings[i], static_cast<int>(i));  // the odd strings as keys too
+        }
+        for (std::size_t i = 0; i < std::size(kOddFloats); ++i) store.SetFloat("float " + std::to_string(i), kOddFloats[i]);
+        store.SetInt("min", INT_MIN);
+        store.SetInt("max", INT_MAX);
+        ASSERT_TRUE(store.Save().Ok());
+    }
+    Preferences reloaded(file);
+    for (std::size_t i = 0; i < std::size(kOddStrings); ++i) {
+        EXPECT_EQ(reloaded.GetString("string " + std::to_string(i), "missing"), kOddStrings[i]);
+        EXPECT_EQ(reloaded.GetInt(kOddStrings[i], -1), static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < std::size(kOddFloats); ++i) {
+        float value = reloaded.GetFloat("float " + std::to_string(i), 12.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(kOddFloats[i])) << "float " << i;
+    }
+    EXPECT_EQ(reloaded.GetInt("min"), INT_MIN);
+    EXPECT_EQ(reloaded.GetInt("max"), INT_MAX);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(PreferencesTest, KeysHoldOneTypedValue) {
+    Preferences store(file);
+    EXPECT_FALSE(store.HasKey("Mute"));
+    EXPECT_EQ(store.GetInt("Mute"), 0);
+    EXPECT_EQ(store.GetInt("Mute", 7), 7);
+    EXPECT_EQ(store.GetString("Mute", "none"), "none");
+
+    store.SetInt("Mute", 1);
+    EXPECT_TRUE(store.HasKey("Mute"));
+    EXPECT_EQ(store.GetFloat("Mute", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("Mute"), "");
+
+    store.SetFloat("Mute", 0.5f);
+    EXPECT_EQ(store.GetInt("Mute", -1), -1);
+    EXPECT_EQ(store.GetFloat("Mute"), 0.5f);
+}
+
+TEST_F(PreferencesTest, DeletionAndUnsavedChanges) {
+    Preferences store(file);
+    store.SetString("Princess", "v1");
+    store.SetFloat("Cloud_scroll", 0.25f);
+    store.SetInt("Mute", 1);
+    ASSERT_TRUE(store.Save().Ok());
+
+    store.DeleteKey("Princess");
+    store.DeleteKey("never there");
+    EXPECT_FALSE(store.HasKey("Princess"));
+    EXPECT_TRUE(Preferences(file).HasKey("Princess"));  // not on disk before Save
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("Mute"));
+    ASSERT_TRUE(store.Save().Ok());
+    EXPECT_FALSE(Preferences(file).HasKey("Cloud_scroll"));
+}
+
+TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndTheNewValues) {
+    Preferences store(file);
+    store.SetString("game_state_V_1.1", "old");
+    ASSERT_TRUE(store.Save().Ok());
+
+    store.SetString("game_state_V_1.1", std::string(64 * 1024, 'n'));
+    IoStatus failed;
+    {
+        FileSizeLimit limit(1024);
+        failed = store.Save();
+    }
+    EXPECT_FALSE(failed.Ok());
+    EXPECT_TRUE(log.Contains("Failed to save preferences. Reason: Could not write " + file + ": File too large"));
+    EXPECT_EQ(Preferences(file).GetString("game_state_V_1.1"), "old");
+    EXPECT_EQ(ListFiles(folder.path(), "*").value, std::vector<std::string>{file});
+
+    ASSERT_TRUE(store.Save().Ok());
+    EXPECT_EQ(Preferences(file).GetString("game_state_V_1.1").size(), 64u * 1024u);
+}
+
+TEST_F(PreferencesTest, SaveCreatesTheDataFolder) {
+    Preferences store(folder / "new/data/" + Preferences::kFileName);
+    store.SetInt("Mute", 1);
+    ASSERT_TRUE(store.Save().Ok());
+    EXPECT_EQ(Preferences(store.filePath()).GetInt("Mute"), 1);
+}
+
+TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+    const std::string damaged = R"({"kivoPreferences":1,"entries":[{"key":"Mute","int":"yes"}]})";
+    WriteStoreFile(damaged);
+    Preferences store(file);
+    EXPECT_FALSE(store.HasKey("Mute"));
+    EXPECT_EQ(ReadAllText(file + ".damaged-1").value, damaged);
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(log.Contains("Failed to load preferences. Reason: " + file +
+                             " is damaged: the entry \"Mute\" has no readable value; kept the file as " + file +
+                             ".damaged-1 and started with empty preferences"));
+
+    // A second damaged file does not replace the first one set aside.
+    WriteStoreFile("{truncated");
+    store.Load();
+    EXPECT_EQ(ReadAllText(file + ".damaged-1").value, damaged);
+    EXPECT_EQ(ReadAllText(file + ".damaged-2").value, "{truncated");
+
+    store.SetInt("Mute", 1);
+    ASSERT_TRUE(store.Save().Ok());
+    EXPECT_EQ(Preferences(file).GetInt("Mute"), 1);
+}
+
+TEST_F(PreferencesTest, UnreadableFileIsSetAsideToo) {
+    ASSERT_TRUE(CreateDirectory(file).Ok());
+    Preferences store(file);
+    EXPECT_TRUE(DirectoryExists(file + ".damaged-1"));
+    EXPECT_TRUE(log.ContainsText("Is a directory"));
+    store.SetInt("Mute", 1);
+    EXPECT_TRUE(store.Save().Ok());
+}
+
+TEST_F(PreferencesTest, FileThatCannotBeSetAsideIsNeverSavedOver) {
+    // A name at the file system's length limit leaves no room for the ".damaged-1" suffix.
+    std::string longFile = folder / std::string(255, 'p');
+    std::ofstream(longFile) << "not preferences";
+    Preferences store(longFile);
+    EXPECT_TRUE(log.ContainsText("so it will not be saved over"));
+
+    store.SetInt("Mute", 1);
+    IoStatus refused = store.Save();
+    EXPECT_EQ(refused.error, "not replacing " + longFile + ", which could be neither read nor set aside");
+    EXPECT_EQ(ReadAllText(longFile).value, "not preferences");
+}
+
+TEST_F(PreferencesTest, ProcessWideStoreFollowsTheOpenedFolder) {
+    Preferences& opened = Preferences::OpenInstance(folder.path());
+    EXPECT_EQ(&Preferences::Instance(), &opened);
+    EXPECT_EQ(opened.filePath(), file);
+    Preferences::Instance().SetInt("Mute", 1);
+    ASSERT_TRUE(Preferences::Instance().Save().Ok());
+
+    TemporaryFolder other;
+    Preferences::OpenInstance(other.path());
+    EXPECT_FALSE(Preferences::Instance().HasKey("Mute"));
+    EXPECT_EQ(Preferences::OpenInstance(folder.path()).GetInt("Mute"), 1);
+}
+
+TEST_F(PreferencesTest, DumpsEveryValueAsJson) {
+    Preferences store(file);
+    store.SetInt("Mute", 1);
+    store.SetFloat("Traffic_scroll", 0.25f);
+    store.SetFloat("nan", std::nanf(""));
+    store.SetString("name", "a\xFF");
+    EXPECT_EQ(store.ToJson(), "{\"Mute\":1,\"Traffic_scroll\":0.25,\"name\":\"a\xEF\xBF\xBD\",\"nan\":null}");
+}
+
+}  // namespace
+}  // namespace kivo
