@@ -1,0 +1,19 @@
+// fuzz-libs: game_builder engine_core
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "game/builder/peg_layout.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = (kivo::Log::SetEchoToStandardError(false), true);
+    (void)quiet;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    kivo::ReadPegLayout("fuzz.svg", text, 0.1f, error);
+    // Path data straight, so that mutations need not keep an SVG document intact.
+    kivo::ParseLegacyPath(text, 1.0f, error);
+    return 0;
+}

@@ -1,0 +1,23 @@
+// fuzz-libs: game_builder engine_core
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "game/builder/save_data.h"
+
+// Whatever reads must write a text that reads back to the same snapshot.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    const auto snapshot = kivo::SaveDataFromJson(text, error);
+    if (!snapshot) {
+        return 0;
+    }
+    const auto again = kivo::SaveDataFromJson(kivo::SaveDataToJson(*snapshot), error);
+    if (!again || *again != *snapshot) {
+        std::abort();
+    }
+    return 0;
+}
