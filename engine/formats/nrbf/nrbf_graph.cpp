@@ -43,10 +43,9 @@ const NrbfValue* NrbfClass::Member(std::string_view name) const {
 }
 
 NrbfObject& NrbfGraph::Add(std::variant<NrbfClass, NrbfArray, NrbfString> content) {
-    auto object = std::make_unique<NrbfObject>();
-    object->content = std::move(content);
-    objects.push_back(std::move(object));
-    return *objects.back();
+    NrbfObject& object = objects.emplace_back();
+    object.content = std::move(content);
+    return object;
 }
 
 const NrbfObject* ObjectOf(const NrbfValue& value) {

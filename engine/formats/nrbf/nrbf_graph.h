@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -160,11 +161,11 @@ struct NrbfObject {
     const NrbfString* AsString() const { return std::get_if<NrbfString>(&content); }
 };
 
-// A graph of objects that own each other through the graph, not through values,
-// so that references (and cycles) are plain pointers.
+// A graph that owns all its objects, so that references (and cycles) are plain
+// pointers; a deque keeps their addresses through additions and moves.
 struct NrbfGraph {
     const NrbfObject* root = nullptr;
-    std::vector<std::unique_ptr<NrbfObject>> objects;
+    std::deque<NrbfObject> objects;
 
     NrbfObject& Add(std::variant<NrbfClass, NrbfArray, NrbfString> content);
 };

@@ -80,7 +80,9 @@ struct PendingReference {
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes), elementBudget_(bytes.size()) {}
+    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes), elementBudget_(bytes.size()) {
+        objectsById_.reserve(bytes.size() / 16);  // about the density of small records
+    }
 
     NrbfGraph Read() {
         if (bytes_.empty()) throw FormatError("not an MS-NRBF stream: it is empty");
@@ -113,8 +115,11 @@ private:
 
     std::size_t Left() const { return bytes_.size() - offset_; }
 
-    void Need(std::size_t count, const std::string& what) const {
-        if (count > Left()) Fail(what + " runs past the end of the stream");
+    // Messages are built only on failure: this runs for every value.
+    void Need(std::size_t count, const char* what, bool counted = false) const {
+        if (count > Left()) {
+            Fail((counted ? std::to_string(count) + " " : std::string()) + what + " runs past the end of the stream");
+        }
     }
 
     std::uint8_t U8() {
@@ -124,7 +129,7 @@ private:
 
     template <typename T>
     T Fixed() {
-        Need(sizeof(T), "a " + std::to_string(sizeof(T)) + "-byte value");
+        Need(sizeof(T), sizeof(T) == 8 ? "an 8-byte value" : sizeof(T) == 4 ? "a 4-byte value" : "a 2-byte value");
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) bits |= std::uint64_t{bytes_[offset_ + i]} << (8 * i);
         offset_ += sizeof(T);
@@ -153,7 +158,9 @@ private:
             length |= std::uint32_t{part & 0x7Fu} << (7 * i);
             if ((part & 0x80) == 0) break;
         }
-        Need(length, std::string(what) + " of " + std::to_string(length) + " bytes");
+        if (length > Left()) {
+            Fail(std::string(what) + " of " + std::to_string(length) + " bytes runs past the end of the stream");
+        }
         std::string text(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
         if (!IsValidUtf8(text)) Fail(std::string(what) + " is not valid UTF-8");
         offset_ += length;
@@ -324,13 +331,13 @@ private:
         const std::int32_t id = I32();
         info->name = LengthPrefixedString("a class name");
         const std::int32_t memberCount = Count("a member count");
-        Need(memberCount, std::to_string(memberCount) + " member names");
+        Need(memberCount, "member names", true);
         info->memberNames.reserve(memberCount);
         for (std::int32_t i = 0; i < memberCount; ++i) {
             info->memberNames.push_back(LengthPrefixedString("a member name"));
         }
         if (withTypes) {
-            Need(memberCount, std::to_string(memberCount) + " member types");
+            Need(memberCount, "member types", true);
             std::vector<NrbfBinaryType> binaryTypes;
             binaryTypes.reserve(memberCount);
             for (std::int32_t i = 0; i < memberCount; ++i) binaryTypes.push_back(BinaryTypeCode());
@@ -347,7 +354,7 @@ private:
     NrbfObject& ClassValues(std::int32_t id, std::shared_ptr<const NrbfClassInfo> info, int depth) {
         const std::size_t count = info->memberNames.size();
         // Every value takes at least one byte, so the count is bounded by the bytes left.
-        Need(count, std::to_string(count) + " member values");
+        Need(count, "member values", true);
         NrbfClass content;
         content.info = std::move(info);
         content.values.resize(count);

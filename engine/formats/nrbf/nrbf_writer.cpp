@@ -20,6 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a value stands, named only when an error needs it.
+struct Place {
+    const NrbfClassInfo* owner = nullptr;  // nullptr for an array element
+    std::size_t member = 0;
+
+    std::string Name() const { return owner ? owner->name + "." + owner->memberNames[member] : "an array element"; }
+};
+
 class Writer {
 public:
     std::vector<std::uint8_t> Write(const NrbfGraph& graph) {
@@ -119,20 +127,27 @@ private:
         if (info.memberTypes.size() != info.memberNames.size() || content.values.size() != info.memberNames.size()) {
             throw WriteError("class " + info.name + " needs one type and one value for each member");
         }
-        const auto key = std::make_pair(info.libraryName, info.name);
-        const auto written = metadata_.find(key);
-        if (written != metadata_.end() && *written->second.info == info) {
+        if (const std::int32_t metadataId = MetadataId(info); metadataId != 0) {
             Record(NrbfRecordType::ClassWithId);
             I32(id);
-            I32(written->second.id);
+            I32(metadataId);
         } else {
             WriteClassHeader(info, id);
             // Like the standard formatter, later incompatible records of the name repeat their metadata.
-            if (written == metadata_.end()) metadata_.emplace(key, Metadata{&info, id});
+            metadata_.emplace(std::make_pair(info.libraryName, info.name), Metadata{&info, id});
         }
         for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
-            WriteValue(info.memberTypes[i], content.values[i], depth, info.name + "." + info.memberNames[i]);
+            WriteValue(info.memberTypes[i], content.values[i], depth, Place{&info, i});
         }
+    }
+
+    // The id of the record that carries this class's metadata, or 0 if none does yet.
+    std::int32_t MetadataId(const NrbfClassInfo& info) {
+        if (const auto same = metadataByInfo_.find(&info); same != metadataByInfo_.end()) return same->second;
+        const auto written = metadata_.find(std::make_pair(info.libraryName, info.name));
+        if (written == metadata_.end() || !(*written->second.info == info)) return 0;
+        metadataByInfo_.emplace(&info, written->second.id);
+        return written->second.id;
     }
 
     void WriteClassHeader(const NrbfClassInfo& info, std::int32_t id) {
@@ -176,25 +191,25 @@ private:
         }
     }
 
-    void WriteValue(const NrbfMemberType& type, const NrbfValue& value, int depth, const std::string& where) {
+    void WriteValue(const NrbfMemberType& type, const NrbfValue& value, int depth, const Place& place) {
         if (type.binaryType != NrbfBinaryType::Primitive) {
-            WriteValueRecord(value, type.binaryType == NrbfBinaryType::Object, depth, where);
+            WriteValueRecord(value, type.binaryType == NrbfBinaryType::Object, depth, place);
             return;
         }
         if (PrimitiveTypeOf(value) != type.primitiveType) {
-            throw WriteError(where + " does not hold a value of its primitive type");
+            throw WriteError(place.Name() + " does not hold a value of its primitive type");
         }
         Primitive(value);
     }
 
-    void WriteValueRecord(const NrbfValue& value, bool primitiveAllowed, int depth, const std::string& where) {
+    void WriteValueRecord(const NrbfValue& value, bool primitiveAllowed, int depth, const Place& place) {
         if (std::holds_alternative<NrbfNull>(value)) {
             Record(NrbfRecordType::ObjectNull);
             return;
         }
         const NrbfObject* object = ObjectOf(value);
         if (object == nullptr) {
-            if (!primitiveAllowed) throw WriteError(where + " holds a primitive where its type needs an object");
+            if (!primitiveAllowed) throw WriteError(place.Name() + " holds a primitive where its type needs an object");
             Record(NrbfRecordType::MemberPrimitiveTyped);
             U8(static_cast<std::uint8_t>(PrimitiveTypeOf(value)));
             Primitive(value);
@@ -303,13 +318,13 @@ private:
         std::size_t nulls = 0;
         for (const NrbfValue& element : array.elements) {
             if (type.binaryType == NrbfBinaryType::Primitive) {
-                WriteValue(type, element, depth, "an array element");
+                WriteValue(type, element, depth, Place{});
             } else if (std::holds_alternative<NrbfNull>(element)) {
                 ++nulls;
             } else {
                 WriteNulls(nulls);
                 nulls = 0;
-                WriteValueRecord(element, type.binaryType == NrbfBinaryType::Object, depth, "an array element");
+                WriteValueRecord(element, type.binaryType == NrbfBinaryType::Object, depth, Place{});
             }
         }
         WriteNulls(nulls);
@@ -338,6 +353,7 @@ private:
     std::deque<const NrbfObject*> queue_;
     std::unordered_map<std::string, std::int32_t> libraryIds_;
     std::map<std::pair<std::string, std::string>, Metadata> metadata_;
+    std::unordered_map<const NrbfClassInfo*, std::int32_t> metadataByInfo_;
 };
 
 }  // namespace

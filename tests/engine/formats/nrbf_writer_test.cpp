@@ -169,7 +169,7 @@ TEST(NrbfWriterTest, WritesBreadthFirstWithOneIdCounter) {
 
     const NrbfGraph read = ReadBack(WriteNrbf(graph));
     std::vector<std::int32_t> order;
-    for (const auto& object : read.objects) order.push_back(object->id);
+    for (const auto& object : read.objects) order.push_back(object.id);
     EXPECT_EQ(order, (std::vector<std::int32_t>{1, 2, 3, 4}));
     GraphComparer().Same(graph.root, read.root);
 }
@@ -190,7 +190,7 @@ TEST(NrbfWriterTest, GivesEachClassItsMetadataOnce) {
     EXPECT_EQ(text.find("Sample"), text.rfind("Sample"));
     const NrbfGraph read = ReadBack(written);
     GraphComparer().Same(graph.root, read.root);
-    EXPECT_LT(read.objects[1]->id, 0) << "inline value types take negated ids";
+    EXPECT_LT(read.objects[1].id, 0) << "inline value types take negated ids";
 }
 
 struct InvalidGraph {

@@ -28,12 +28,12 @@ NrbfGraph GraphOf(const SimpleData& data) {
 // The first object of the graph that is a class whose name starts with `name`.
 NrbfClass& FindClass(NrbfGraph& graph, std::string_view name) {
     for (auto& object : graph.objects) {
-        if (auto* content = std::get_if<NrbfClass>(&object->content); content && content->Name().starts_with(name)) {
+        if (auto* content = std::get_if<NrbfClass>(&object.content); content && content->Name().starts_with(name)) {
             return *content;
         }
     }
     ADD_FAILURE() << "no class " << name;
-    return std::get<NrbfClass>(graph.objects.front()->content);
+    return std::get<NrbfClass>(graph.objects.front().content);
 }
 
 const NrbfArray& ArrayMember(const NrbfClass& content, std::string_view name) {
@@ -150,7 +150,7 @@ TEST(SimpleDataStreamTest, ReadsRecordsByNameWhateverTheirLibraryOrForm) {
     // type comes as a full record. Members of the vectors come in another order.
     int library = 0;
     for (auto& object : graph.objects) {
-        auto* content = std::get_if<NrbfClass>(&object->content);
+        auto* content = std::get_if<NrbfClass>(&object.content);
         if (content == nullptr || content->info->libraryName.empty()) continue;
         auto info = std::make_shared<NrbfClassInfo>(*content->info);
         info->libraryName = "Old" + std::to_string(library++) + ", Version=9.9.9.9, Culture=neutral, PublicKeyToken=null";
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPiece{"KeyTwice",
                  [](NrbfGraph& g) {
                      for (auto& object : g.objects) {
-                         if (auto* text = std::get_if<NrbfString>(&object->content)) text->value = "same";
+                         if (auto* text = std::get_if<NrbfString>(&object.content)) text->value = "same";
                      }
                  },
                  "SimpleData.fluroscentCombinedData.combinedData holds the key \"same\" twice"},
