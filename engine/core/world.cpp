@@ -34,9 +34,7 @@ World::~World() {
     }
     for (GameObject* root : roots) DestroyNow(root);
     objects_.clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-        services_.erase(std::type_index(typeid(**it)));
-    }
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     scenes_.reset();
     currentWorld = previousCurrent_;
 }

@@ -118,7 +118,7 @@ public:
         auto service = std::make_unique<T>(*this);
         T& ref = *service;
         services_.emplace(std::type_index(typeid(T)), std::move(service));
-        serviceOrder_.push_back(&ref);
+        serviceOrder_.push_back(std::type_index(typeid(T)));
         return ref;
     }
 
@@ -181,7 +181,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
-    std::vector<WorldService*> serviceOrder_;
+    std::vector<std::type_index> serviceOrder_;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::kCount)];
 
     std::mutex postedMutex_;
