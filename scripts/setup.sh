@@ -7,7 +7,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # libraries the engine wraps
-  nlohmann-json3-dev libpugixml-dev libglm-dev libpng-dev
+  nlohmann-json3-dev libpugixml-dev libglm-dev libpng-dev libsndfile1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the standard MS-NRBF formatter our piece files are checked against

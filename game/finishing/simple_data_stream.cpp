@@ -195,10 +195,8 @@ private:
         std::vector<NrbfValue> items;
         items.reserve(capacity);
         for (const SerializableVector3Color32& entry : entries) items.push_back(Entry(entry));
-        if (capacity > entries.size()) {
-            const NrbfObject* zero = Entry({});  // unused slots hold zero records, not nulls
-            items.resize(capacity, zero);
-        }
+        // Unused slots hold zero records of their own, not nulls.
+        while (items.size() < capacity) items.push_back(Entry({}));
         const auto count = static_cast<std::int32_t>(entries.size());
         // Lists that never grew share the core library's one empty array.
         const NrbfObject* itemArray = nullptr;

@@ -222,7 +222,11 @@ private:
             ids_.emplace(object, id);
             WriteString(text->value, id);
         } else if (const NrbfClass* content = object->AsClass(); content != nullptr && content->valueType) {
-            WriteClass(*content, -NextId(), depth + 1);
+            // Inline, yet one object: where the graph uses it again it is referenced,
+            // so shared value types cannot multiply the output.
+            const std::int32_t id = -NextId();
+            ids_.emplace(object, id);
+            WriteClass(*content, id, depth + 1);
         } else {
             const std::int32_t id = NextId();
             ids_.emplace(object, id);

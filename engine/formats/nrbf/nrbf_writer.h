@@ -16,7 +16,8 @@ struct NrbfWriteResult {
 // Writes the graph from its root as a standard formatter does with its default
 // settings: member types always given; breadth first, each referenced object after
 // the object that first refers to it, in the order of the references; value-type
-// classes and first-used strings inline; a class's metadata in its first record
+// classes and strings inline where first used and referenced after; a
+// class's metadata in its first record
 // and ClassWithId records after it; libraries just before their first use; one id
 // counter for objects and libraries, inline value types taking negated ids.
 NrbfWriteResult WriteNrbf(const NrbfGraph& graph);

@@ -193,6 +193,24 @@ TEST(NrbfWriterTest, GivesEachClassItsMetadataOnce) {
     EXPECT_LT(read.objects[1].id, 0) << "inline value types take negated ids";
 }
 
+TEST(NrbfWriterTest, WritesASharedValueTypeOnceAndRefersToIt) {
+    // 60 levels that each use the next level twice: written inline every time,
+    // the stream would need 2^60 records.
+    NrbfGraph graph;
+    const Info twice = MakeInfo("Twice", "", {"a", "b"},
+                                {NrbfMemberType::SystemClass("Twice"), NrbfMemberType::SystemClass("Twice")});
+    NrbfObject& last = graph.Add(NrbfClass{twice, {NrbfNull{}, NrbfNull{}}, true});
+    std::get<NrbfClass>(last.content).values[0] = &last;
+    NrbfValue next = &last;
+    for (int i = 0; i < 60; ++i) next = &graph.Add(NrbfClass{twice, {next, next}, true});
+    graph.root = &graph.Add(NrbfClass{twice, {next, NrbfNull{}}, false});
+
+    const NrbfWriteResult written = WriteNrbf(graph);
+    EXPECT_LT(written.bytes.size(), 2000u);
+    const NrbfGraph read = ReadBack(written);
+    GraphComparer().Same(graph.root, read.root);
+}
+
 struct InvalidGraph {
     const char* name;
     std::function<void(NrbfGraph&)> build;
@@ -242,12 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "holds a primitive where its type needs an object"},
         InvalidGraph{"BadUtf8", [](NrbfGraph& g) { g.root = &g.Add(NrbfString{"\xC3\x28"}); }, "not valid UTF-8"},
-        InvalidGraph{"EndlessValueTypes",
+        InvalidGraph{"DeepValueTypes",
                      [](NrbfGraph& g) {
-                         const Info loop = MakeInfo("Loop", "", {"next"}, {NrbfMemberType::SystemClass("Loop")});
-                         NrbfObject& inner = g.Add(NrbfClass{loop, {NrbfNull{}}, true});
-                         std::get<NrbfClass>(inner.content).values[0] = &inner;
-                         g.root = &g.Add(NrbfClass{loop, {&inner}, false});
+                         const Info link = MakeInfo("Link", "", {"next"}, {NrbfMemberType::SystemClass("Link")});
+                         NrbfValue next = NrbfNull{};
+                         for (int i = 0; i < 70; ++i) next = &g.Add(NrbfClass{link, {next}, true});
+                         g.root = &g.Add(NrbfClass{link, {next}, false});
                      },
                      "nested deeper than the reader accepts"}),
     [](const testing::TestParamInfo<InvalidGraph>& info) { return info.param.name; });

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/io/io_status.h"
+
+namespace kivo {
+
+// The most samples (all channels) a decoded clip may hold, 256 MB of floats: about 12
+// minutes of 44.1 kHz stereo. Longer sounds are refused rather than filling memory.
+inline constexpr std::size_t kMaxClipSamples = std::size_t{1} << 26;
+
+// Decodes an encoded sound (WAV, Ogg Vorbis, or anything else libsndfile reads) into a clip
+// named name. Safe on any thread: the asset loader runs it on its worker.
+IoResult<std::shared_ptr<const AudioClip>> DecodeAudioClip(std::string name, std::span<const std::uint8_t> bytes);
+
+// Decodes the file at path; the clip is named after the file, without its extension.
+IoResult<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::string& path);
+
+}  // namespace kivo
