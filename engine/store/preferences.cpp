@@ -106,8 +106,8 @@ void Preferences::SetAside(const std::string& problem) {
 
 std::string Preferences::ToJson() const {
     nlohmann::json dump = nlohmann::json::object();
-    for (const auto& [key, value] : entries_) {
-        std::visit([&](const auto& v) { dump[key] = v; }, value);
+    for (const auto& entry : entries_) {
+        std::visit([&](const auto& value) { dump[entry.first] = value; }, entry.second);
     }
     return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -55,6 +55,17 @@ TEST(CultureFromLocale, CLocaleGivesTheInvariantCulture) {
     }
 }
 
+// scripts/setup.sh generates this locale for the tests.
+TEST(CultureFromLocale, InstalledLocaleGivesItsFormatsAndNames) {
+    ScopedEnvironment locale("LC_ALL", "de_DE.UTF-8");
+    IoResult<DateTimeCulture> german = CultureFromLocale("");
+    ASSERT_TRUE(german.Ok()) << german.error << ": run scripts/setup.sh";
+    DateTime september{2015, 9, 16, 11, 59, 21};
+    EXPECT_EQ(FormatDateTime(september, german.value.shortDatePattern, german.value), "16.09.2015");
+    EXPECT_EQ(FormatDateTime(september, german.value.longTimePattern, german.value), "11:59:21");
+    EXPECT_EQ(FormatDateTime({2016, 3, 2}, "dddd d. MMMM", german.value), "Mittwoch 2. M\xC3\xA4rz");
+}
+
 TEST(CultureFromLocale, EnvironmentNamesTheLocaleAndAMissingOneIsReported) {
     {
         ScopedEnvironment locale("LC_ALL", "C");
