@@ -108,7 +108,7 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     Vec3 f = forward / length;
     Vec3 right = glm::cross(up, f);
     float rightLength = glm::length(right);
-    if (rightLength <= 1e-6f * glm::length(up) || rightLength == 0.0f) return TurnFromForward(f);
+    if (rightLength <= 1e-6f * glm::length(up)) return TurnFromForward(f);
     right /= rightLength;
     Vec3 trueUp = glm::cross(f, right);
     return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
