@@ -6,13 +6,12 @@
 #include "engine/io/png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kivo::Texture texture;
-    if (!kivo::DecodePng(std::span<const std::uint8_t>(data, size), texture).Ok()) {
-        if (texture.width() != 0 || !texture.pixels().empty()) std::abort();
-        return 0;
-    }
-    const auto encoded = kivo::EncodePng(texture);
-    kivo::Texture again;
-    if (!encoded.Ok() || !kivo::DecodePng(encoded.value, again).Ok() || again.pixels() != texture.pixels()) std::abort();
+    const auto decoded = kivo::DecodePng(std::span<const std::uint8_t>(data, size));
+    if (!decoded.Ok()) return 0;
+    const kivo::RgbaImage& image = decoded.value;
+    const auto encoded = kivo::EncodePng(image.width, image.height, image.pixels);
+    if (!encoded.Ok()) std::abort();
+    const auto again = kivo::DecodePng(encoded.value);
+    if (!again.Ok() || again.value.pixels != image.pixels) std::abort();
     return 0;
 }

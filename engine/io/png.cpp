@@ -7,7 +7,7 @@
 namespace kivo {
 namespace {
 
-static_assert(sizeof(Color32) == 4, "textures are handed to libpng as packed RGBA bytes");
+static_assert(sizeof(Color32) == 4, "pixels are handed to libpng as packed RGBA bytes");
 
 // Checked before any pixel memory is taken, so a small file cannot claim a huge image.
 constexpr png_uint_32 kMaxSide = 16384;
@@ -17,65 +17,65 @@ std::string Reason(const png_image& image) { return image.message[0] != '\0' ? i
 
 }  // namespace
 
-IoStatus DecodePng(std::span<const std::uint8_t> bytes, Texture& texture) {
-    texture.Resize(0, 0);
+IoResult<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes) {
+    using Result = IoResult<RgbaImage>;
+    if (bytes.empty()) return Result::Failure("Not a PNG image: no data");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (bytes.empty()) return IoStatus::Failure("Not a PNG image: no data");
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
         png_image_free(&image);
-        return IoStatus::Failure("Not a PNG image: " + Reason(image));
+        return Result::Failure("Not a PNG image: " + Reason(image));
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
         std::uint64_t{image.width} * image.height > kMaxPixels) {
         png_image_free(&image);
-        return IoStatus::Failure("PNG image too large: " + std::to_string(image.width) + "x" +
-                                 std::to_string(image.height));
+        return Result::Failure("PNG image too large: " + std::to_string(image.width) + "x" +
+                               std::to_string(image.height));
     }
     image.format = PNG_FORMAT_RGBA;
-    texture.Resize(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (png_image_finish_read(&image, nullptr, texture.pixels().data(), 0, nullptr) == 0) {
+    RgbaImage decoded{static_cast<int>(image.width), static_cast<int>(image.height),
+                      std::vector<Color32>(std::size_t{image.width} * image.height)};
+    if (png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) == 0) {
         png_image_free(&image);
-        texture.Resize(0, 0);
-        return IoStatus::Failure("Damaged PNG image: " + Reason(image));
+        return Result::Failure("Damaged PNG image: " + Reason(image));
     }
-    texture.MarkChanged();
-    return IoStatus::Success();
+    return Result::Success(std::move(decoded));
 }
 
-IoResult<std::vector<std::uint8_t>> EncodePng(const Texture& texture) {
+IoResult<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const Color32> pixels) {
     using Result = IoResult<std::vector<std::uint8_t>>;
-    if (texture.width() <= 0 || texture.height() <= 0) return Result::Failure("Cannot encode an empty image as PNG");
+    if (width <= 0 || height <= 0) return Result::Failure("Cannot encode an empty image as PNG");
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return Result::Failure("Cannot encode as PNG: " + std::to_string(pixels.size()) + " pixels for a " +
+                               std::to_string(width) + "x" + std::to_string(height) + " image");
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(texture.width());
-    image.height = static_cast<png_uint_32>(texture.height());
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, texture.pixels().data(), 0, nullptr) == 0) {
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr) == 0) {
         return Result::Failure("PNG encoding failed: " + Reason(image));
     }
     std::vector<std::uint8_t> bytes(size);
-    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, texture.pixels().data(), 0, nullptr) == 0) {
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr) == 0) {
         return Result::Failure("PNG encoding failed: " + Reason(image));
     }
     bytes.resize(size);
     return Result::Success(std::move(bytes));
 }
 
-IoStatus ReadPngFile(const std::string& path, Texture& texture) {
+IoResult<RgbaImage> ReadPngFile(const std::string& path) {
     const IoResult<std::vector<std::uint8_t>> bytes = ReadAllBytes(path);
-    if (!bytes.Ok()) {
-        texture.Resize(0, 0);
-        return IoStatus::Failure(bytes.error);
-    }
-    IoStatus status = DecodePng(bytes.value, texture);
-    if (!status.Ok()) status.error = path + ": " + status.error;
-    return status;
+    if (!bytes.Ok()) return IoResult<RgbaImage>::Failure(bytes.error);
+    IoResult<RgbaImage> decoded = DecodePng(bytes.value);
+    if (!decoded.Ok()) decoded.error = path + ": " + decoded.error;
+    return decoded;
 }
 
-IoStatus WritePngFile(const std::string& path, const Texture& texture) {
-    const IoResult<std::vector<std::uint8_t>> bytes = EncodePng(texture);
+IoStatus WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels) {
+    const IoResult<std::vector<std::uint8_t>> bytes = EncodePng(width, height, pixels);
     if (!bytes.Ok()) return IoStatus::Failure(path + ": " + bytes.error);
     return WriteAllBytes(path, bytes.value);
 }

@@ -6,18 +6,25 @@
 #include <vector>
 
 #include "engine/io/io_status.h"
-#include "engine/render/texture.h"
+#include "engine/math/color.h"
 
 namespace kivo {
 
-// PNG images to and from RGBA8 textures (rows from the top). Any PNG colour
-// type and bit depth decodes; encoding writes 8-bit RGBA. On failure the
-// texture is left empty and the message says why.
-IoStatus DecodePng(std::span<const std::uint8_t> bytes, Texture& texture);
-IoResult<std::vector<std::uint8_t>> EncodePng(const Texture& texture);
+// Decoded pixels, rows from the top. A plain value (no engine object), so
+// asset decoders can make one on a worker thread.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;
+};
 
-IoStatus ReadPngFile(const std::string& path, Texture& texture);
+// Any PNG colour type and bit depth decodes to 8-bit RGBA; encoding writes
+// 8-bit RGBA. Failures say why.
+IoResult<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes);
+IoResult<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const Color32> pixels);
+
+IoResult<RgbaImage> ReadPngFile(const std::string& path);
 // Replaces the file as a whole (see WriteAllBytes).
-IoStatus WritePngFile(const std::string& path, const Texture& texture);
+IoStatus WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels);
 
 }  // namespace kivo

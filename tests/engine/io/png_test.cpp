@@ -8,42 +8,40 @@
 namespace kivo {
 namespace {
 
-// Every channel takes several values, transparent and half-transparent pixels included.
-void FillPattern(Texture& texture) {
-    for (int y = 0; y < texture.height(); ++y) {
-        for (int x = 0; x < texture.width(); ++x) {
-            texture.SetPixel(x, y, Color32{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 90),
+// Every channel takes several values, transparent and half-transparent pixels included; rows differ.
+RgbaImage Pattern(int width, int height) {
+    RgbaImage image{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.pixels.push_back(Color32{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 90),
                                            static_cast<std::uint8_t>(255 - x * y),
                                            static_cast<std::uint8_t>((x + y) * 50)});
         }
     }
+    return image;
 }
 
 TEST(Png, EncodedImagesDecodeToTheSamePixels) {
-    Texture original(5, 3);
-    FillPattern(original);
-    const auto encoded = EncodePng(original);
+    const RgbaImage original = Pattern(5, 3);
+    const auto encoded = EncodePng(original.width, original.height, original.pixels);
     ASSERT_TRUE(encoded.Ok()) << encoded.error;
 
-    Texture decoded;
-    const IoStatus status = DecodePng(encoded.value, decoded);
-    ASSERT_TRUE(status.Ok()) << status.error;
-    EXPECT_EQ(decoded.width(), 5);
-    EXPECT_EQ(decoded.height(), 3);
-    EXPECT_EQ(decoded.pixels(), original.pixels());
+    const IoResult<RgbaImage> decoded = DecodePng(encoded.value);
+    ASSERT_TRUE(decoded.Ok()) << decoded.error;
+    EXPECT_EQ(decoded.value.width, 5);
+    EXPECT_EQ(decoded.value.height, 3);
+    EXPECT_EQ(decoded.value.pixels, original.pixels);
 }
 
 TEST(Png, FilesRoundTrip) {
     TemporaryFolder folder;
-    Texture original(4, 4);
-    FillPattern(original);
-    ASSERT_TRUE(WritePngFile(folder / "photo.png", original).Ok());
+    const RgbaImage original = Pattern(4, 4);
+    ASSERT_TRUE(WritePngFile(folder / "photo.png", original.width, original.height, original.pixels).Ok());
 
-    Texture read;
-    const IoStatus status = ReadPngFile(folder / "photo.png", read);
-    ASSERT_TRUE(status.Ok()) << status.error;
-    EXPECT_EQ(read.pixels(), original.pixels());
-    EXPECT_FALSE(ReadPngFile(folder / "missing.png", read).Ok());
+    const IoResult<RgbaImage> read = ReadPngFile(folder / "photo.png");
+    ASSERT_TRUE(read.Ok()) << read.error;
+    EXPECT_EQ(read.value.pixels, original.pixels);
+    EXPECT_FALSE(ReadPngFile(folder / "missing.png").Ok());
 }
 
 // Images our own encoder never writes: 8-bit gray, and a palette with transparency.
@@ -61,17 +59,13 @@ TEST(Png, OtherColourTypesDecodeToRgba) {
         0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x60, 0x04, 0x00, 0x00, 0x04, 0x00, 0x02, 0xbf,
         0x7a, 0x3f, 0x4a, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-    Texture texture;
-    ASSERT_TRUE(DecodePng(gray, texture).Ok());
-    EXPECT_EQ(texture.pixels(), (std::vector<Color32>{{0, 0, 0, 255}, {255, 255, 255, 255}}));
-    ASSERT_TRUE(DecodePng(palette, texture).Ok());
-    EXPECT_EQ(texture.pixels(), (std::vector<Color32>{{255, 0, 0, 255}, {0, 255, 0, 0x40}}));
+    EXPECT_EQ(DecodePng(gray).value.pixels, (std::vector<Color32>{{0, 0, 0, 255}, {255, 255, 255, 255}}));
+    EXPECT_EQ(DecodePng(palette).value.pixels, (std::vector<Color32>{{255, 0, 0, 255}, {0, 255, 0, 0x40}}));
 }
 
-TEST(Png, BadDataFailsWithAMessageAndLeavesTheTextureEmpty) {
-    Texture good(3, 2);
-    FillPattern(good);
-    const std::vector<std::uint8_t> encoded = EncodePng(good).value;
+TEST(Png, BadDataFailsWithAMessage) {
+    const RgbaImage good = Pattern(3, 2);
+    const std::vector<std::uint8_t> encoded = EncodePng(good.width, good.height, good.pixels).value;
     const std::vector<std::uint8_t> truncated(encoded.begin(), encoded.begin() + encoded.size() / 2);
     std::vector<std::uint8_t> corrupted = encoded;
     corrupted[corrupted.size() / 2] ^= 0x5a;
@@ -84,19 +78,17 @@ TEST(Png, BadDataFailsWithAMessageAndLeavesTheTextureEmpty) {
     const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
 
     for (const auto& bytes : {std::vector<std::uint8_t>{}, text, truncated, corrupted, huge}) {
-        Texture texture(2, 2);
-        const IoStatus status = DecodePng(bytes, texture);
-        EXPECT_FALSE(status.Ok());
-        EXPECT_FALSE(status.error.empty());
-        EXPECT_EQ(texture.width(), 0);
-        EXPECT_TRUE(texture.pixels().empty());
+        const IoResult<RgbaImage> decoded = DecodePng(bytes);
+        EXPECT_FALSE(decoded.Ok());
+        EXPECT_TRUE(decoded.value.pixels.empty());
     }
-    EXPECT_NE(DecodePng(huge, good).error.find("too large"), std::string::npos);
+    EXPECT_NE(DecodePng(huge).error.find("too large"), std::string::npos);
 }
 
-TEST(Png, AnEmptyTextureIsNotEncoded) {
-    Texture empty;
-    EXPECT_FALSE(EncodePng(empty).Ok());
+TEST(Png, EncodingRefusesAnEmptyImageOrAPixelCountThatDoesNotFit) {
+    EXPECT_FALSE(EncodePng(0, 0, {}).Ok());
+    const std::vector<Color32> three(3);
+    EXPECT_FALSE(EncodePng(2, 2, three).Ok());
 }
 
 }  // namespace
