@@ -146,6 +146,11 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 }
 
 void World::OnPhase(FramePhase phase, int order, std::function<void()> hook) {
+    // A service created by a hook must not reorder the list being walked; it joins after.
+    if (runningPhase_) {
+        hooksAddedWhileRunning_.emplace_back(phase, Hook{order, std::move(hook)});
+        return;
+    }
     auto& hooks = hooks_[static_cast<int>(phase)];
     hooks.push_back(Hook{order, std::move(hook)});
     std::stable_sort(hooks.begin(), hooks.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
@@ -197,7 +202,13 @@ void World::AwakeAndEnable(Behaviour* behaviour) {
 }
 
 void World::RunPhase(FramePhase phase) {
+    runningPhase_ = true;
     for (const Hook& hook : hooks_[static_cast<int>(phase)]) hook.fn();
+    runningPhase_ = false;
+    if (hooksAddedWhileRunning_.empty()) return;
+    auto added = std::move(hooksAddedWhileRunning_);
+    hooksAddedWhileRunning_.clear();
+    for (auto& [addedPhase, hook] : added) OnPhase(addedPhase, hook.order, std::move(hook.fn));
 }
 
 void World::DeliverPosted() {

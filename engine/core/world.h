@@ -183,6 +183,8 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<std::type_index> serviceOrder_;
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::kCount)];
+    std::vector<std::pair<FramePhase, Hook>> hooksAddedWhileRunning_;
+    bool runningPhase_ = false;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

@@ -184,3 +184,24 @@ TEST(World, PostedWorkRunsOnTheNextFrame) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo {
+namespace {
+
+TEST(World, AHookAddedDuringItsPhaseRunsFromTheNextFrame) {
+    World world;
+    std::vector<std::string> calls;
+    bool added = false;
+    world.OnPhase(FramePhase::Advance, 0, [&] {
+        calls.push_back("first");
+        if (added) return;
+        added = true;
+        world.OnPhase(FramePhase::Advance, -1, [&] { calls.push_back("added"); });
+    });
+    world.Step();
+    world.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added", "first"}));
+}
+
+}  // namespace
+}  // namespace kivo
