@@ -15,7 +15,7 @@ constexpr sf_count_t kChunkFrames = 4096;
 // A compressed file's header may claim any length: trust it only this far when reserving.
 constexpr std::size_t kMaxReservedSamples = std::size_t{1} << 22;
 
-using ClipResult = IoResult<std::shared_ptr<const AudioClip>>;
+using ClipResult = IoResult<std::shared_ptr<AudioClip>>;
 
 // libsndfile reads from memory through these callbacks.
 struct MemoryStream {
@@ -76,7 +76,7 @@ ClipResult ReadClip(SNDFILE* file, const SF_INFO& info, std::string name) {
         data.insert(data.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(samples));
     }
     if (sf_error(file) != SF_ERR_NO_ERROR) return Failure(name, sf_strerror(file));
-    return ClipResult::Success(std::make_shared<const AudioClip>(std::move(name), info.samplerate, info.channels,
+    return ClipResult::Success(std::make_shared<AudioClip>(std::move(name), info.samplerate, info.channels,
                                                                  std::move(data)));
 }
 

@@ -17,9 +17,9 @@ inline constexpr std::size_t kMaxClipSamples = std::size_t{1} << 26;
 
 // Decodes an encoded sound (WAV, Ogg Vorbis, or anything else libsndfile reads) into a clip
 // named name. Safe on any thread: the asset loader runs it on its worker.
-IoResult<std::shared_ptr<const AudioClip>> DecodeAudioClip(std::string name, std::span<const std::uint8_t> bytes);
+IoResult<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name, std::span<const std::uint8_t> bytes);
 
 // Decodes the file at path; the clip is named after the file, without its extension.
-IoResult<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::string& path);
+IoResult<std::shared_ptr<AudioClip>> LoadAudioClip(const std::string& path);
 
 }  // namespace kivo

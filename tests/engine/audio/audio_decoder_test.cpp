@@ -2,52 +2,20 @@
 
 #include <sndfile.h>
 
-#include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/audio/sound_file.h"
 #include "tests/engine/io/temporary_folder.h"
 
 namespace kivo {
 namespace {
 
-struct SoundFile {
-    const char* name;
-    int format;
-    int frequency;
-    int channels;
-    int frames;
-};
-
-// A quiet sine on every channel, written with libsndfile itself.
-std::vector<float> Tone(int frames, int channels) {
-    std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
-    for (int frame = 0; frame < frames; ++frame) {
-        for (int channel = 0; channel < channels; ++channel) {
-            samples[static_cast<std::size_t>(frame) * channels + channel] = 0.25f * std::sin(0.05f * frame);
-        }
-    }
-    return samples;
-}
-
-void WriteSound(const std::string& path, const SoundFile& sound) {
-    SF_INFO info{};
-    info.samplerate = sound.frequency;
-    info.channels = sound.channels;
-    info.format = sound.format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    const std::vector<float> samples = Tone(sound.frames, sound.channels);
-    EXPECT_EQ(sf_writef_float(file, samples.data(), sound.frames), sound.frames);
-    sf_close(file);
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using test::Bytes;
+using test::SoundFile;
+using test::Tone;
+using test::WriteSound;
 
 class DecodingSoundFiles : public ::testing::TestWithParam<SoundFile> {
 protected:
@@ -59,7 +27,7 @@ TEST_P(DecodingSoundFiles, GivesTheRealLengthAndSamples) {
     const std::string path = folder / sound.name;
     WriteSound(path, sound);
 
-    IoResult<std::shared_ptr<const AudioClip>> loaded = LoadAudioClip(path);
+    IoResult<std::shared_ptr<AudioClip>> loaded = LoadAudioClip(path);
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
     const AudioClip& clip = *loaded.value;
     EXPECT_EQ(clip.name(), std::filesystem::path(sound.name).stem().string());
@@ -72,7 +40,7 @@ TEST_P(DecodingSoundFiles, GivesTheRealLengthAndSamples) {
     const float tolerance = (sound.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS ? 0.05f : 1e-4f;
     for (std::size_t i = 0; i < written.size(); i += 97) EXPECT_NEAR(clip.data()[i], written[i], tolerance) << i;
 
-    IoResult<std::shared_ptr<const AudioClip>> decoded = DecodeAudioClip("from memory", Bytes(path));
+    IoResult<std::shared_ptr<AudioClip>> decoded = DecodeAudioClip("from memory", Bytes(path));
     ASSERT_TRUE(decoded.Ok()) << decoded.error;
     EXPECT_EQ(decoded.value->name(), "from memory");
     EXPECT_EQ(decoded.value->data(), clip.data());
@@ -89,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodingBadSounds, FailWithAMessageNamingTheSound) {
     const std::vector<std::uint8_t> noise{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E', 9, 9};
     for (const std::vector<std::uint8_t>& bytes : {std::vector<std::uint8_t>{}, noise}) {
-        IoResult<std::shared_ptr<const AudioClip>> result = DecodeAudioClip("Music/Broken", bytes);
+        IoResult<std::shared_ptr<AudioClip>> result = DecodeAudioClip("Music/Broken", bytes);
         EXPECT_FALSE(result.Ok());
         EXPECT_EQ(result.value, nullptr);
         EXPECT_NE(result.error.find("'Music/Broken'"), std::string::npos) << result.error;
     }
 
     TemporaryFolder folder;
-    IoResult<std::shared_ptr<const AudioClip>> missing = LoadAudioClip(folder / "missing.ogg");
+    IoResult<std::shared_ptr<AudioClip>> missing = LoadAudioClip(folder / "missing.ogg");
     EXPECT_FALSE(missing.Ok());
     EXPECT_NE(missing.error.find(folder / "missing.ogg"), std::string::npos) << missing.error;
 }
@@ -108,7 +76,7 @@ TEST(DecodingBadSounds, ATruncatedFileGivesWhatIsThereOrAnError) {
     std::vector<std::uint8_t> bytes = Bytes(path);
     bytes.resize(bytes.size() / 2);
 
-    IoResult<std::shared_ptr<const AudioClip>> result = DecodeAudioClip("cut", bytes);
+    IoResult<std::shared_ptr<AudioClip>> result = DecodeAudioClip("cut", bytes);
     if (result.Ok()) {
         EXPECT_LT(result.value->samples(), 8000);
     }
