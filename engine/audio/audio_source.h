@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"

@@ -10,8 +10,8 @@
 namespace kivo {
 
 // The back-end of runs without a sound device: plays nothing and keeps a log of what it
-// was asked to do, so tests can see what sounded and how. Long runs keep the latest
-// kEventLimit to kEventLimit * 2 events.
+// was asked to do, so tests can see what sounded and how. A long run keeps only its latest
+// events (between kEventLimit and twice that many).
 class NullAudioBackend : public AudioBackend {
 public:
     enum class EventKind { Start, Stop, Change, Release };
