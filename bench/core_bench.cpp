@@ -2,6 +2,7 @@
 
 #include "bench/allocation_counter.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween_manager.h"
 
 namespace kivo {
 namespace {
@@ -19,11 +20,15 @@ Routine TickForever() {
     while (true) co_await NextFrame();
 }
 
-// One frame of a busy scene: 10,000 updating behaviours, 2,000 routines
-// waiting on seconds and 2,000 resuming every frame.
+// One frame of a busy scene: 10,000 updating behaviours, 2,000 running tweens,
+// 2,000 routines waiting on seconds and 2,000 resuming every frame.
 void BM_FrameWithManyBehaviours(benchmark::State& state) {
     World world;
     for (int i = 0; i < 10000; ++i) world.CreateGameObject("b")->AddComponent<Spinner>();
+    for (int i = 0; i < 2000; ++i) {
+        Transform& moved = world.CreateGameObject("t")->transform();
+        world.Service<TweenManager>().Move(moved, Vec3(1, 2, 3), 1.0f).SetLoops(-1, LoopType::PingPong);
+    }
     auto* host = world.CreateGameObject("host")->AddComponent<Spinner>();
     for (int i = 0; i < 2000; ++i) host->StartCoroutine(WaitLong());
     for (int i = 0; i < 2000; ++i) host->StartCoroutine(TickForever());
