@@ -113,7 +113,7 @@ void Transform::Rotate(const Vec3& degrees, bool relativeToWorld) {
     if (relativeToWorld) {
         SetRotation(turn * rotation());
     } else {
-        localRotation_ = localRotation_ * turn;
+        SetLocalRotation(localRotation_ * turn);
     }
 }
 

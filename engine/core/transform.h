@@ -62,7 +62,7 @@ public:
     Vec3 eulerAngles() const { return EulerAngles(rotation()); }
     Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
     // Turns by Euler angles about the local axes (self) or the world axes.
     void Rotate(const Vec3& degrees, bool relativeToWorld = false);
     void Translate(const Vec3& offset, bool relativeToWorld = false);

@@ -1,5 +1,9 @@
 #include "engine/core/transform.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
@@ -78,6 +82,39 @@ TEST(Transform, RotateTurnsAboutLocalOrWorldAxes) {
     w.Rotate(Vec3(90, 0, 0), true);  // about world x: +x stays +x
     EXPECT_TRUE(glm::all(glm::epsilonEqual(w.forward(), Vec3(1, 0, 0), 1e-5f)));
     EXPECT_TRUE(glm::all(glm::epsilonEqual(w.up(), Vec3(0, 0, 1), 1e-5f)));
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// Caches of world poses (the physics world's collider shapes) rely on every change renewing the stamp.
+TEST(Transform, EveryChangeOfPoseOrParentRenewsTheChangeStamp) {
+    World world;
+    Transform& parent = world.CreateGameObject("parent")->transform();
+    Transform& t = world.CreateGameObject("t")->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"SetLocalPosition", [&] { t.SetLocalPosition(Vec3(1, 0, 0)); }},
+        {"SetLocalRotation", [&] { t.SetLocalRotation(Euler(0, 10, 0)); }},
+        {"SetLocalScale", [&] { t.SetLocalScale(Vec3(2)); }},
+        {"SetPosition", [&] { t.SetPosition(Vec3(0, 1, 0)); }},
+        {"SetRotation", [&] { t.SetRotation(Euler(10, 0, 0)); }},
+        {"SetEulerAngles", [&] { t.SetEulerAngles(Vec3(0, 0, 20)); }},
+        {"SetLocalEulerAngles", [&] { t.SetLocalEulerAngles(Vec3(0, 0, 30)); }},
+        {"Rotate", [&] { t.Rotate(Vec3(0, 5, 0)); }},
+        {"RotateInWorld", [&] { t.Rotate(Vec3(0, 5, 0), true); }},
+        {"Translate", [&] { t.Translate(Vec3(0, 0, 1)); }},
+        {"SetParent", [&] { t.SetParent(&parent); }},
+        {"Unparent", [&] { t.SetParent(nullptr, false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const std::uint64_t before = Transform::latestChangeStamp();
+        change();
+        EXPECT_GT(t.changeStamp(), before) << name;
+        EXPECT_EQ(Transform::latestChangeStamp(), t.changeStamp()) << name;
+    }
 }
 
 }  // namespace
