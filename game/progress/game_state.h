@@ -39,6 +39,12 @@ struct StringIslandStateDictionary : OrderedStringMap<std::shared_ptr<IslandStat
 
 struct GameState : PersistibleState {
     StringIslandStateDictionary islandStates;
+
+    // The one record of the process, loaded from the store on first access and kept until
+    // the process ends.
+    static GameState& Instance();
+    // Forgets the loaded record, as a new process would; tests only.
+    static void ResetInstanceForTesting();
 };
 
 }  // namespace kivo
