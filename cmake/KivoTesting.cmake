@@ -6,5 +6,6 @@ function(kivo_test_suite name)
   set(env "${ARG_ENVIRONMENT}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()
