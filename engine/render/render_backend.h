@@ -1,0 +1,70 @@
+#pragma once
+
+#include <span>
+
+#include "engine/core/layer_mask.h"
+#include "engine/math/color.h"
+#include "engine/math/types.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+
+namespace kivo {
+
+class GlowEffect;
+class Material;
+class Mesh;
+class ParticleSystem;
+class RenderTexture;
+class Texture;
+
+// One sub-mesh to draw with one material.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    const Mat4* localToWorld = nullptr;
+    int renderQueue = 0;
+    float viewDepth = 0.0f;  // of the object's origin, along the camera's view axis
+};
+
+struct LightItem {
+    LightType type = LightType::Directional;
+    Color color;
+    float intensity = 1.0f;
+    float range = 0.0f;
+    Vec3 position{0.0f};
+    Vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// What one camera draws. Items come in render-queue order; within the opaque queues nearest
+// first, within the blended queues (kFirstBlendedQueue and later) farthest first. Everything
+// pointed to lives until DrawCamera returns.
+struct CameraPass {
+    const Camera* camera = nullptr;
+    RenderTexture* target = nullptr;  // none: the screen
+    int width = 0;
+    int height = 0;
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor;
+    Color ambientColor;
+    std::span<const DrawItem> items;
+    std::span<const ParticleSystem* const> particleSystems;
+    std::span<const LightItem> lights;
+    const GlowEffect* glow = nullptr;  // the enabled glow of this camera, if any
+};
+
+// Draws what the render system hands it: a GL back-end in a window or offscreen, a null one
+// where there is no GL. Shaders it cannot run are reported through RenderSystem::SetShaderSupported.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    virtual void DrawCamera(const CameraPass& pass) = 0;
+    virtual void EndFrame() = 0;
+    // The screen as the last frame left it, screen-sized RGBA rows from the top.
+    virtual void ReadScreen(Texture& image) = 0;
+};
+
+}  // namespace kivo

@@ -1,0 +1,170 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/device/screen.h"
+#include "engine/io/png.h"
+#include "engine/render/camera.h"
+#include "engine/render/glow_effect.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/particle_system.h"
+
+namespace kivo {
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+bool InMask(const Component& component, LayerMask mask) { return LayerInMask(component.gameObject().layer(), mask); }
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world), backend_(std::make_unique<NullRenderBackend>()) {
+    supported_.fill(true);
+    world_.OnPhase(FramePhase::Render, 0, [this] { RenderFrame(); });
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend != nullptr ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::Add(Camera& camera) { AddOnce(cameras_, &camera); }
+void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderSystem::Add(Light& light) { AddOnce(lights_, &light); }
+void RenderSystem::Remove(Light& light) { std::erase(lights_, &light); }
+void RenderSystem::Add(Renderer& renderer) {
+    if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer)) AddOnce(meshRenderers_, meshRenderer);
+}
+
+void RenderSystem::Remove(Renderer& renderer) {
+    if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer)) std::erase(meshRenderers_, meshRenderer);
+}
+void RenderSystem::Add(ParticleSystem& system) { AddOnce(particleSystems_, &system); }
+void RenderSystem::Remove(ParticleSystem& system) { std::erase(particleSystems_, &system); }
+
+Camera* RenderSystem::mainCamera() const {
+    for (Camera* camera : cameras_) {
+        if (camera->isMain) return camera;
+    }
+    return nullptr;
+}
+
+void RenderSystem::RenderFrame() {
+    backend_->BeginFrame(Screen::width(), Screen::height());
+    // Insertion sort: stable (creation order among equal depths) and free of allocations.
+    cameraOrder_.assign(cameras_.begin(), cameras_.end());
+    for (std::size_t i = 1; i < cameraOrder_.size(); ++i) {
+        Camera* camera = cameraOrder_[i];
+        std::size_t j = i;
+        for (; j > 0 && cameraOrder_[j - 1]->depth > camera->depth; --j) cameraOrder_[j] = cameraOrder_[j - 1];
+        cameraOrder_[j] = camera;
+    }
+    CollectDrawables();
+    for (Camera* camera : cameraOrder_) DrawCamera(*camera);
+    backend_->EndFrame();
+    ++framesRendered_;
+    WritePendingCaptures();
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    CollectDrawables();
+    DrawCamera(camera);
+}
+
+void RenderSystem::CollectDrawables() {
+    drawables_.clear();
+    for (const MeshRenderer* renderer : meshRenderers_) {
+        if (renderer->sharedMaterials().empty()) continue;
+        const MeshFilter* filter = renderer->meshFilter();
+        const Mesh* mesh = filter != nullptr ? filter->sharedMesh().get() : nullptr;
+        if (mesh == nullptr || mesh->vertexCount() == 0) continue;
+        drawables_.push_back(
+            Drawable{renderer, mesh, renderer->transform().localToWorldMatrix(), renderer->gameObject().layer()});
+    }
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+    CameraPass pass;
+    pass.camera = &camera;
+    pass.target = camera.targetTexture.get();
+    pass.width = camera.pixelWidth();
+    pass.height = camera.pixelHeight();
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.clearFlags = camera.clearFlags;
+    pass.backgroundColor = camera.backgroundColor;
+    pass.ambientColor = ambientColor;
+
+    CollectItems(camera, pass.view);
+    pass.items = items_;
+    pass.particleSystems = visibleParticles_;
+
+    lightItems_.clear();
+    for (const Light* light : lights_) {
+        lightItems_.push_back(LightItem{light->type, light->color, light->intensity, light->range,
+                                        light->transform().position(), light->transform().forward()});
+    }
+    pass.lights = lightItems_;
+
+    const auto* glow = camera.gameObject().GetComponent<GlowEffect>();
+    pass.glow = glow != nullptr && glow->isActiveAndEnabled() ? glow : nullptr;
+    backend_->DrawCamera(pass);
+}
+
+void RenderSystem::CollectItems(const Camera& camera, const Mat4& view) {
+    items_.clear();
+    for (const Drawable& drawable : drawables_) {
+        if (!LayerInMask(drawable.layer, camera.cullingMask)) continue;
+        const auto& materials = drawable.renderer->sharedMaterials();
+        const float depth = (view * drawable.localToWorld[3]).z;
+        for (int subMesh = 0; subMesh < drawable.mesh->subMeshCount(); ++subMesh) {
+            const auto slot = std::min(static_cast<std::size_t>(subMesh), materials.size() - 1);
+            const Material* material = materials[slot].get();
+            if (material == nullptr || drawable.mesh->GetTriangles(subMesh).empty()) continue;
+            items_.push_back(
+                DrawItem{drawable.mesh, subMesh, material, &drawable.localToWorld, material->renderQueue(), depth});
+        }
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+        return a.renderQueue < kFirstBlendedQueue ? a.viewDepth < b.viewDepth : a.viewDepth > b.viewDepth;
+    });
+
+    visibleParticles_.clear();
+    for (const ParticleSystem* system : particleSystems_) {
+        if (system->particleCount() > 0 && InMask(*system, camera.cullingMask)) visibleParticles_.push_back(system);
+    }
+}
+
+void RenderSystem::CaptureScreenshot(std::string path) { pendingCaptures_.push_back(std::move(path)); }
+
+std::shared_ptr<Texture> RenderSystem::CaptureScreenshotAsTexture() {
+    auto image = std::make_shared<Texture>();
+    backend_->ReadScreen(*image);
+    return image;
+}
+
+void RenderSystem::WritePendingCaptures() {
+    if (pendingCaptures_.empty()) return;
+    const std::shared_ptr<Texture> image = CaptureScreenshotAsTexture();
+    for (const std::string& path : pendingCaptures_) {
+        const IoStatus status = WritePngFile(path, image->width(), image->height(), image->pixels());
+        if (!status.Ok()) Log::Error("Screen capture to \"" + path + "\" failed: " + status.error);
+    }
+    pendingCaptures_.clear();
+}
+
+bool IsShaderSupported(const Material& material) {
+    return World::Current().Service<RenderSystem>().IsShaderSupported(material.shader());
+}
+
+}  // namespace kivo

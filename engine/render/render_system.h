@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/math/color.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/shader.h"
+
+namespace kivo {
+
+class Camera;
+class Light;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Renderer;
+class Texture;
+
+// The world's cameras, lights and renderers, drawn through a back-end in the frame's render
+// phase: every enabled camera on an active object, lowest depth first (the one enabled first among
+// equals), then the screen captures asked for during the frame are taken.
+class RenderSystem : public WorldService {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+
+    // The null back-end until a window or an offscreen context brings its own.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+
+    // Whether this device runs the shader; a material whose shader does not run takes its
+    // low-quality path. Everything runs until the back-end (or a test) says otherwise.
+    bool IsShaderSupported(ShaderKind kind) const { return supported_[static_cast<std::size_t>(kind)]; }
+    void SetShaderSupported(ShaderKind kind, bool supported) { supported_[static_cast<std::size_t>(kind)] = supported; }
+
+    // The light every Lit surface gets on top of the lights.
+    Color ambientColor{0.45f, 0.45f, 0.5f, 1.0f};
+
+    Camera* mainCamera() const;
+    // Draws one camera now, into its target.
+    void RenderCamera(Camera& camera);
+    // After this frame is drawn, the screen is written to the file as PNG; a failure is logged.
+    void CaptureScreenshot(std::string path);
+    // The screen as last drawn.
+    std::shared_ptr<Texture> CaptureScreenshotAsTexture();
+
+    int framesRendered() const { return framesRendered_; }
+
+private:
+    friend class Camera;
+    friend class Light;
+    friend class ParticleSystem;
+    friend class Renderer;
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(Light& light);
+    void Remove(Light& light);
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+
+    // A mesh renderer as it stands this frame, shared by every camera that draws it.
+    struct Drawable {
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        Mat4 localToWorld;
+        int layer;
+    };
+
+    void RenderFrame();
+    void CollectDrawables();
+    void DrawCamera(Camera& camera);
+    void CollectItems(const Camera& camera, const Mat4& view);
+    void WritePendingCaptures();
+
+    World& world_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::array<bool, kShaderKindCount> supported_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<std::string> pendingCaptures_;
+    int framesRendered_ = 0;
+
+    // Reused from frame to frame so that drawing allocates nothing.
+    std::vector<Camera*> cameraOrder_;
+    std::vector<Drawable> drawables_;
+    std::vector<DrawItem> items_;
+    std::vector<const ParticleSystem*> visibleParticles_;
+    std::vector<LightItem> lightItems_;
+};
+
+// Whether the current world's device runs the material's shader.
+bool IsShaderSupported(const Material& material);
+
+}  // namespace kivo
