@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+#include "engine/ui/pointer_events.h"
+
+namespace kivo {
+
+class Image;
+
+// A control that can be pressed: the base of buttons and sliders. It shows
+// its state on its target image by tinting it.
+class Selectable : public Behaviour, public PointerDownHandler, public PointerUpHandler {
+public:
+    struct ColorBlock {
+        Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+        Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+        Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    };
+
+    bool interactable = true;
+    // The image that shows the state; the image on the same object when left empty.
+    Ref<Image> targetGraphic;
+    ColorBlock colors;
+
+    // Interactable, enabled and allowed by every canvas group above it.
+    bool IsInteractable() const;
+    bool isPressed() const { return pressed_; }
+
+    void OnPointerDown(const PointerEventData& event) override;
+    void OnPointerUp(const PointerEventData& event) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void ShowTint(const Color& tint);
+
+    bool pressed_ = false;
+};
+
+}  // namespace kivo
