@@ -47,7 +47,8 @@ public:
 
     // The world point at (x, y) on the screen, screen.z units in front of the camera along its view axis.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
-    // Pixels (x, y) and the distance in front of the camera along its view axis (negative behind it).
+    // Pixels (x, y) and the distance in front of the camera along its view axis (negative behind it);
+    // a point level with the camera has no place on the screen and gives (0, 0, 0).
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     // From the near plane through the screen point.
     Ray ScreenPointToRay(const Vec2& screen) const;
