@@ -19,6 +19,10 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
+void Behaviour::Update() { wantsUpdate_ = false; }
+
+void Behaviour::LateUpdate() { wantsLateUpdate_ = false; }
+
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {

@@ -45,8 +45,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the behaviour as not needing the call, so the frame
+    // skips it from then on; overrides must not call them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -58,6 +60,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool pendingAwake_ = false;   // created inside a construction scope still open
+    bool wantsUpdate_ = true;
+    bool wantsLateUpdate_ = true;
     std::size_t worldIndex_ = 0;
 };
 

@@ -236,7 +236,9 @@ void World::RunUpdates() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour != nullptr && behaviour->started_ && behaviour->isActiveAndEnabled()) behaviour->Update();
+        if (behaviour != nullptr && behaviour->wantsUpdate_ && behaviour->started_ && behaviour->isActiveAndEnabled()) {
+            behaviour->Update();
+        }
     }
 }
 
@@ -244,7 +246,10 @@ void World::RunLateUpdates() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour != nullptr && behaviour->started_ && behaviour->isActiveAndEnabled()) behaviour->LateUpdate();
+        if (behaviour != nullptr && behaviour->wantsLateUpdate_ && behaviour->started_ &&
+            behaviour->isActiveAndEnabled()) {
+            behaviour->LateUpdate();
+        }
     }
 }
 
