@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto sprite = decoded.value->GetSprite(name);
         if (sprite == nullptr) continue;
         const SpriteRect& r = sprite->rect();
-        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > 16 || r.y + r.height > 8) std::abort();
+        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > 16 || r.y + r.height > 8)
+            std::abort();
     }
     return 0;
 }

@@ -54,7 +54,8 @@ std::shared_ptr<Sprite> MakeSprite(const Json& entry, const std::shared_ptr<Spri
 AtlasResult DecodeSpriteAtlas(const std::string& tag, std::string_view indexJson, const ReadRelatedFile& readFile) {
     const std::string context = "Sprite atlas \"" + tag + "\": ";
     const Json index = Json::parse(indexJson, nullptr, false);
-    if (index.is_discarded() || !index.is_object()) return AtlasResult::Failure(context + "the index is not a JSON object");
+    if (index.is_discarded() || !index.is_object())
+        return AtlasResult::Failure(context + "the index is not a JSON object");
 
     const auto image = index.find("image");
     if (image == index.end() || !image->is_string() || image->get<std::string>().empty()) {
@@ -68,7 +69,8 @@ AtlasResult DecodeSpriteAtlas(const std::string& tag, std::string_view indexJson
         pixelsPerUnit = found->get<float>();
     }
     const auto entries = index.find("sprites");
-    if (entries == index.end() || !entries->is_array()) return AtlasResult::Failure(context + "the index has no sprite list");
+    if (entries == index.end() || !entries->is_array())
+        return AtlasResult::Failure(context + "the index has no sprite list");
 
     const IoResult<std::vector<std::uint8_t>> bytes = readFile(image->get<std::string>());
     if (!bytes.Ok()) return AtlasResult::Failure(context + bytes.error);

@@ -94,7 +94,8 @@ void EventSystem::Visit(Transform& node, Vec3 origin, Vec3 direction, Canvas& ca
         const Vec3 hit = localOrigin - localDirection * (localOrigin.z / localDirection.z);
         inside = rect->rect().Contains(Vec2(hit));
     }
-    if (const RectMask* mask = GetFinalComponent<RectMask>(object); mask != nullptr && mask->enabled() && !inside) return;
+    if (const RectMask* mask = GetFinalComponent<RectMask>(object); mask != nullptr && mask->enabled() && !inside)
+        return;
 
     const auto& children = node.children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
@@ -154,7 +155,8 @@ void EventSystem::Press(Pointer& pointer) {
     const Ref<GameObject> touched(TopmostUnder(pointer.data.position));
     Ref<GameObject> pressed(HandlerFor<PointerDownHandler>(touched.Get()));
     if (pressed != nullptr) {
-        Send<PointerDownHandler>(pressed.Get(), [&](PointerDownHandler& handler) { handler.OnPointerDown(pointer.data); });
+        Send<PointerDownHandler>(pressed.Get(),
+                                 [&](PointerDownHandler& handler) { handler.OnPointerDown(pointer.data); });
     } else {
         pressed = HandlerFor<PointerClickHandler>(touched.Get());
     }
@@ -171,11 +173,13 @@ void EventSystem::Move(Pointer& pointer) {
     if (!pointer.dragging) {
         const Vec2 travel = pointer.data.position - pointer.data.pressPosition;
         if (pointer.data.useDragThreshold && glm::dot(travel, travel) < pixelDragThreshold * pixelDragThreshold) return;
-        Send<BeginDragHandler>(pointer.drag.Get(), [&](BeginDragHandler& handler) { handler.OnBeginDrag(pointer.data); });
+        Send<BeginDragHandler>(pointer.drag.Get(),
+                               [&](BeginDragHandler& handler) { handler.OnBeginDrag(pointer.data); });
         pointer.dragging = true;
         // A drag takes the touch over: the pressed control lets go and will not click.
         if (pointer.press.Get() != pointer.drag.Get()) {
-            Send<PointerUpHandler>(pointer.press.Get(), [&](PointerUpHandler& handler) { handler.OnPointerUp(pointer.data); });
+            Send<PointerUpHandler>(pointer.press.Get(),
+                                   [&](PointerUpHandler& handler) { handler.OnPointerUp(pointer.data); });
             pointer.press = nullptr;
             pointer.eligibleForClick = false;
         }

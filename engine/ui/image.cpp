@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_atlas_manager.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
 
 namespace kivo {
 
@@ -22,6 +23,13 @@ void Image::SetOverrideSprite(std::shared_ptr<Sprite> sprite) {
 void Image::AskForAtlas(const std::shared_ptr<Sprite>& sprite) {
     if (sprite != nullptr && !sprite->isBound()) gameObject().world().Service<SpriteAtlasManager>().Request(sprite);
 }
+
+Color Image::StateTint() const {
+    const Selectable* control = tintSource_.Get();
+    return control != nullptr ? control->CurrentTint() : Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void Image::SetTintSource(const Selectable* control) { tintSource_ = control; }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 

@@ -9,6 +9,8 @@
 
 namespace kivo {
 
+class Selectable;
+
 enum class ImageType {
     Simple,  // the whole sprite over the rectangle
     Filled,  // a radial wedge of it, fillAmount of a full turn
@@ -35,7 +37,9 @@ public:
     // Shown in place of the sprite while set.
     const std::shared_ptr<Sprite>& overrideSprite() const { return overrideSprite_; }
     void SetOverrideSprite(std::shared_ptr<Sprite> sprite);
-    const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite_ != nullptr ? overrideSprite_ : sprite_; }
+    const std::shared_ptr<Sprite>& activeSprite() const {
+        return overrideSprite_ != nullptr ? overrideSprite_ : sprite_;
+    }
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
@@ -44,15 +48,17 @@ public:
     // pixel at the reference pixels per unit. The anchors come together.
     void SetNativeSize();
 
-    // Set by a selectable whose look this image is (pressed, disabled); drawn
-    // multiplied with color.
-    Color transitionTint{1.0f, 1.0f, 1.0f, 1.0f};
+    // The state tint of the control this image shows (pressed, disabled),
+    // drawn multiplied with color; white for an image of no control.
+    Color StateTint() const;
+    void SetTintSource(const Selectable* control);
 
     RectTransform* rectTransform() const { return AsRectTransform(&transform()); }
 
 private:
     void AskForAtlas(const std::shared_ptr<Sprite>& sprite);
 
+    Ref<const Selectable> tintSource_;
     std::shared_ptr<Sprite> sprite_;
     std::shared_ptr<Sprite> overrideSprite_;
     float fillAmount_ = 1.0f;

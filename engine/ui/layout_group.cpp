@@ -61,7 +61,8 @@ void LayoutGroup::SetLayout() {
         float left = area.x + padding.left + (area.width - length) * HorizontalShare(childAlignment);
         ForEachLaidOutChild(*container, [&](RectTransform& child) {
             const Vec2 size = child.rect().size();
-            const float top = area.y + area.height - padding.top - (innerHeight - size.y) * VerticalShare(childAlignment);
+            const float top =
+                area.y + area.height - padding.top - (innerHeight - size.y) * VerticalShare(childAlignment);
             PlaceTopLeft(child, left, top);
             left += size.x + spacing;
         });

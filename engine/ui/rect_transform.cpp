@@ -1,9 +1,9 @@
 #include "engine/ui/rect_transform.h"
 
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/final_component.h"
 
 namespace kivo {
 
@@ -21,20 +21,29 @@ Rect RectTransform::RectFor(Vec2 parentSize) const {
     return Rect{min.x, min.y, size.x, size.y};
 }
 
+Vec2 RectTransform::Size() const {
+    // With the anchors together the parent's size does not matter: no walk up the tree.
+    if (anchorMin_ == anchorMax_) return sizeDelta_;
+    const RectTransform* parent = parentRect();
+    return (parent != nullptr ? parent->Size() : Vec2(0.0f)) * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
 Rect RectTransform::ParentRect() const {
     const RectTransform* parent = parentRect();
     return parent != nullptr ? parent->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const { return RectFor(ParentRect().size()); }
+Rect RectTransform::rect() const {
+    const Vec2 size = Size();
+    const Vec2 min = -pivot_ * size;
+    return Rect{min.x, min.y, size.x, size.y};
+}
 
 Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return parentRect.min() + parentRect.size() * glm::mix(anchorMin_, anchorMax_, pivot_);
 }
 
-Vec2 RectTransform::anchoredPosition() const {
-    return Vec2(localPosition()) - AnchorReference(ParentRect());
-}
+Vec2 RectTransform::anchoredPosition() const { return Vec2(localPosition()) - AnchorReference(ParentRect()); }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
     const Vec2 local = AnchorReference(ParentRect()) + position;

@@ -17,7 +17,9 @@ struct Rect {
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 size() const { return {width, height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(Vec2 point) const { return point.x >= x && point.y >= y && point.x <= x + width && point.y <= y + height; }
+    bool Contains(Vec2 point) const {
+        return point.x >= x && point.y >= y && point.x <= x + width && point.y <= y + height;
+    }
 
     friend bool operator==(const Rect&, const Rect&) = default;
 };
@@ -60,6 +62,7 @@ public:
 
 private:
     Rect RectFor(Vec2 parentSize) const;
+    Vec2 Size() const;
     Rect ParentRect() const;
     Vec2 AnchorReference(const Rect& parentRect) const;
     // Applies a change of anchors, pivot or size, keeping the anchored position.

@@ -14,7 +14,8 @@ constexpr float kRestSpeed = 1.0f;
 
 // How far content pulled past its end by overStretch shows: less and less the further it is pulled.
 float RubberDelta(float overStretch, float viewSize) {
-    return (1.0f - 1.0f / (std::abs(overStretch) * 0.55f / viewSize + 1.0f)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+    return (1.0f - 1.0f / (std::abs(overStretch) * 0.55f / viewSize + 1.0f)) * viewSize *
+           (overStretch < 0 ? -1.0f : 1.0f);
 }
 
 // A critically damped spring from current to target, taking about smoothTime seconds.
@@ -182,8 +183,8 @@ void ScrollRect::LateUpdate() {
         Vec2 target = position;
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == ScrollMovement::Elastic && offset[axis] != 0.0f) {
-                target[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], velocity_[axis], elasticity,
-                                          deltaTime);
+                target[axis] =
+                    SmoothDamp(position[axis], position[axis] + offset[axis], velocity_[axis], elasticity, deltaTime);
                 if (std::abs(velocity_[axis]) < kRestSpeed) velocity_[axis] = 0.0f;
             } else if (inertia) {
                 velocity_[axis] *= std::pow(decelerationRate, deltaTime);
@@ -200,7 +201,8 @@ void ScrollRect::LateUpdate() {
         const Vec2 dragVelocity = (ContentPosition() - previousPosition_) / deltaTime;
         velocity_ = glm::mix(velocity_, dragVelocity, std::min(deltaTime * 10.0f, 1.0f));
     }
-    if (ViewBounds() != previousView_ || ContentBounds() != previousContent_ || ContentPosition() != previousPosition_) {
+    if (ViewBounds() != previousView_ || ContentBounds() != previousContent_ ||
+        ContentPosition() != previousPosition_) {
         RememberState();
         onValueChanged.Invoke(normalizedPosition());
     }

@@ -10,29 +10,25 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(transform());
 }
 
+Color Selectable::CurrentTint() const {
+    if (!IsInteractable()) return colors.disabledColor;
+    return pressed_ ? colors.pressedColor : colors.normalColor;
+}
+
 void Selectable::Awake() {
     if (targetGraphic == nullptr) targetGraphic = gameObject().GetComponent<Image>();
 }
 
-void Selectable::OnPointerDown(const PointerEventData&) { pressed_ = IsInteractable(); }
-void Selectable::OnPointerUp(const PointerEventData&) { pressed_ = false; }
+void Selectable::OnEnable() {
+    if (Image* image = targetGraphic.Get()) image->SetTintSource(this);
+}
+
 void Selectable::OnDisable() {
     pressed_ = false;
-    ShowTint(colors.normalColor);
+    if (Image* image = targetGraphic.Get()) image->SetTintSource(nullptr);
 }
 
-// The look follows the state once a frame, so a plain write of interactable
-// (or of a canvas group's) shows without further calls.
-void Selectable::LateUpdate() {
-    if (!IsInteractable()) {
-        ShowTint(colors.disabledColor);
-    } else {
-        ShowTint(pressed_ ? colors.pressedColor : colors.normalColor);
-    }
-}
-
-void Selectable::ShowTint(const Color& tint) {
-    if (Image* image = targetGraphic.Get()) image->transitionTint = tint;
-}
+void Selectable::OnPointerDown(const PointerEventData&) { pressed_ = IsInteractable(); }
+void Selectable::OnPointerUp(const PointerEventData&) { pressed_ = false; }
 
 }  // namespace kivo

@@ -10,7 +10,7 @@ namespace kivo {
 class Image;
 
 // A control that can be pressed: the base of buttons and sliders. It shows
-// its state on its target image by tinting it.
+// its state (normal, pressed, disabled) as a tint of its target image.
 class Selectable : public Behaviour, public PointerDownHandler, public PointerUpHandler {
 public:
     struct ColorBlock {
@@ -20,25 +20,26 @@ public:
     };
 
     bool interactable = true;
-    // The image that shows the state; the image on the same object when left empty.
+    // The image that shows the state; the image on the same object when left
+    // empty. Set it before the control is enabled.
     Ref<Image> targetGraphic;
     ColorBlock colors;
 
     // Interactable, enabled and allowed by every canvas group above it.
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
+    // The tint for the state now; worked out when asked, so idle controls cost nothing per frame.
+    Color CurrentTint() const;
 
     void OnPointerDown(const PointerEventData& event) override;
     void OnPointerUp(const PointerEventData& event) override;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
 
 private:
-    void ShowTint(const Color& tint);
-
     bool pressed_ = false;
 };
 

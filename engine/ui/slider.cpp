@@ -48,7 +48,8 @@ RectTransform* Slider::Track() const {
     if (RectTransform* handle = handleRect.Get(); handle != nullptr && handle->parentRect() != nullptr) {
         return handle->parentRect();
     }
-    if (RectTransform* fill = fillRect.Get(); fill != nullptr && fill->parentRect() != nullptr) return fill->parentRect();
+    if (RectTransform* fill = fillRect.Get(); fill != nullptr && fill->parentRect() != nullptr)
+        return fill->parentRect();
     return AsRectTransform(&transform());
 }
 

@@ -127,8 +127,9 @@ TEST(MultiTouchOff, SwitchingItOffCancelsEveryFingerButTheFirst) {
     RunFrames(tracker, {{{Down(0, 1, 1), Down(1, 9, 9), Down(2, 5, 5)},
                          {T(0, P::Began, 1, 1), T(1, P::Began, 9, 9), T(2, P::Began, 5, 5)}}});
     tracker.SetMultiTouchEnabled(false);
-    RunFrames(tracker, {{{Move(1, 8, 8)}, {T(0, P::Stationary, 1, 1), T(1, P::Canceled, 9, 9), T(2, P::Canceled, 5, 5)}},
-                        {{Move(1, 7, 7), Up(2, 5, 5)}, {T(0, P::Stationary, 1, 1)}}});
+    RunFrames(tracker,
+              {{{Move(1, 8, 8)}, {T(0, P::Stationary, 1, 1), T(1, P::Canceled, 9, 9), T(2, P::Canceled, 5, 5)}},
+               {{Move(1, 7, 7), Up(2, 5, 5)}, {T(0, P::Stationary, 1, 1)}}});
 }
 
 TEST(TouchTracker, FingersBeyondTheLimitAreIgnored) {

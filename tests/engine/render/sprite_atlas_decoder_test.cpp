@@ -11,7 +11,8 @@ namespace {
 std::vector<std::uint8_t> AtlasImage() {
     std::vector<Color32> pixels;
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) pixels.push_back(Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255});
+        for (int x = 0; x < 4; ++x)
+            pixels.push_back(Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255});
     }
     return EncodePng(4, 2, pixels).value;
 }

@@ -42,13 +42,14 @@ TEST_F(ButtonTest, ClicksOnlyWhileInteractable) {
 TEST_F(ButtonTest, ShowsPressedAndDisabledOnItsImage) {
     Down({0, 0});
     world.Step();
-    EXPECT_EQ(image->transitionTint, button->colors.pressedColor);
+    EXPECT_EQ(image->StateTint(), button->colors.pressedColor);
     Up({0, 0});
     world.Step();
-    EXPECT_EQ(image->transitionTint, button->colors.normalColor);
-    button->interactable = false;
-    world.Step();
-    EXPECT_EQ(image->transitionTint, button->colors.disabledColor);
+    EXPECT_EQ(image->StateTint(), button->colors.normalColor);
+    image->gameObject().AddComponent<CanvasGroup>()->interactable = false;
+    EXPECT_EQ(image->StateTint(), button->colors.disabledColor);
+    button->SetEnabled(false);
+    EXPECT_EQ(image->StateTint(), (Color{1, 1, 1, 1}));
 }
 
 }  // namespace

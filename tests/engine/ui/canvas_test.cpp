@@ -31,13 +31,13 @@ TEST_P(CanvasScaling, BlendsWidthAndHeightRatiosToTheReferenceResolution) {
     EXPECT_NEAR(rect.height * canvas->scaleFactor(), static_cast<float>(c.height), 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
-                         ::testing::Values(ScaleCase{1024, 768, 1.0f, 1.0f}, ScaleCase{2048, 1536, 0.5f, 2.0f},
-                                           // A wide phone: height decides, the canvas gets wider.
-                                           ScaleCase{2400, 1080, 1.0f, 1080.0f / 768.0f},
-                                           ScaleCase{2400, 1080, 0.0f, 2400.0f / 1024.0f},
-                                           // Halfway in logarithmic space: the geometric mean of the ratios.
-                                           ScaleCase{2400, 1080, 0.5f, std::sqrt(2400.0f / 1024.0f * 1080.0f / 768.0f)}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScaling,
+    ::testing::Values(ScaleCase{1024, 768, 1.0f, 1.0f}, ScaleCase{2048, 1536, 0.5f, 2.0f},
+                      // A wide phone: height decides, the canvas gets wider.
+                      ScaleCase{2400, 1080, 1.0f, 1080.0f / 768.0f}, ScaleCase{2400, 1080, 0.0f, 2400.0f / 1024.0f},
+                      // Halfway in logarithmic space: the geometric mean of the ratios.
+                      ScaleCase{2400, 1080, 0.5f, std::sqrt(2400.0f / 1024.0f * 1080.0f / 768.0f)}));
 
 class CanvasTest : public test::UiFixture {};
 

@@ -14,7 +14,8 @@ namespace {
 }
 
 ::testing::AssertionResult Near(const Rect& actual, const Rect& expected) {
-    if (Near(actual.min(), expected.min()) && Near(actual.size(), expected.size())) return ::testing::AssertionSuccess();
+    if (Near(actual.min(), expected.min()) && Near(actual.size(), expected.size()))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "rect (" << actual.x << ", " << actual.y << ", " << actual.width << ", "
                                          << actual.height << ") != (" << expected.x << ", " << expected.y << ", "
                                          << expected.width << ", " << expected.height << ")";
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Placement{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 5}, {20, 10}, {-10, -5, 20, 10}, {10, 5}},
         Placement{"BottomLeftCorner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {20, 10}, {0, 0, 20, 10}, {-95, -45}},
-        Placement{"StretchedWithAMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {-90, -45, 180, 90}, {0, 0}},
+        Placement{
+            "StretchedWithAMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {-90, -45, 180, 90}, {0, 0}},
         Placement{"TopRightInset", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {30, 20}, {-30, -20, 30, 20}, {90, 40}},
         Placement{"TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 40}, {-100, -40, 200, 40}, {0, 50}}),
     [](const ::testing::TestParamInfo<Placement>& info) { return info.param.name; });
