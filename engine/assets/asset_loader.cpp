@@ -7,6 +7,7 @@
 #include "engine/assets/load_queue.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/render/sprite_atlas_decoder.h"
 
 namespace kivo {
 namespace {
@@ -34,6 +35,12 @@ IoResult<std::shared_ptr<TextAsset>> DecodeText(const AssetSource& source) {
     return IoResult<std::shared_ptr<TextAsset>>::Success(std::make_shared<TextAsset>(TextAsset{std::string(text)}));
 }
 
+// An atlas's index names its image beside it; the atlas's tag is the address's last segment.
+IoResult<std::shared_ptr<SpriteAtlas>> DecodeAtlas(const AssetSource& source) {
+    return DecodeSpriteAtlas(NameOf(source.address), source.text(),
+                             [&source](const std::string& image) { return source.ReadRelated(image); });
+}
+
 }  // namespace
 
 IoResult<std::vector<std::uint8_t>> AssetSource::ReadRelated(const std::string& relativePath) const {
@@ -46,6 +53,7 @@ IoResult<std::vector<std::uint8_t>> AssetSource::ReadRelated(const std::string& 
 
 AssetLoader::AssetLoader(World& world) : world_(world), queue_(world.Service<LoadQueue>()) {
     RegisterKind<TextAsset>("text", DecodeText);
+    RegisterKind<SpriteAtlas>("atlas", DecodeAtlas);
 }
 
 void AssetLoader::Request(const std::string& address, std::optional<std::type_index> wanted, Callback done) {

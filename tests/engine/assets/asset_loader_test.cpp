@@ -14,6 +14,7 @@
 #include "engine/assets/load_queue.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/render/sprite_atlas.h"
 #include "tests/engine/io/temporary_folder.h"
 
 namespace kivo {
@@ -164,6 +165,22 @@ TEST_F(AssetLoaderTest, DecodesARegisteredKindOnTheWorkerWithTheFilesBesideIt) {
     EXPECT_EQ(traffic->image, "PIXELS");
     EXPECT_NE(escapingError.find("\"../numbers/primes.txt\" is not a path inside the folder of"), std::string::npos)
         << escapingError;
+}
+
+TEST_F(AssetLoaderTest, LoadsASpriteAtlasAsItsAtlasKindNamedByTheAddress) {
+    Add("Atlasses/Harbour", "atlases/harbour.json", "atlas",
+        R"({"image": "harbour.png", "sprites": [{"name": "boat", "x": 1, "y": 0, "width": 2, "height": 2}]})");
+    const std::vector<Color32> pixels(8, Color32{10, 20, 30, 255});
+    ASSERT_TRUE(WriteAllBytes(content_ / "atlases/harbour.png", EncodePng(4, 2, pixels).value).Ok());
+    std::shared_ptr<const SpriteAtlas> atlas;
+    loader_.Load<SpriteAtlas>("Atlasses/Harbour", [&](const AssetResult<SpriteAtlas>& loaded) { atlas = loaded.asset; });
+    world_.Step();
+
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->tag(), "Harbour");
+    ASSERT_NE(atlas->GetSprite("boat"), nullptr);
+    EXPECT_EQ(atlas->GetSprite("boat")->rect(), (SpriteRect{1, 0, 2, 2}));
+    EXPECT_EQ(atlas->texture()->texture()->GetPixel(3, 1), (Color32{10, 20, 30, 255}));
 }
 
 struct FailedLoad {
