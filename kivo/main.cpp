@@ -1,7 +1,11 @@
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "kivo/headless_run.h"
+#include "kivo/launch_options.h"
 #include "kivo/piece_dump.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +16,13 @@ int main(int argc, char** argv) {
         }
         return kivo::PieceDump(argv[3], std::cout, std::cerr);
     }
-    kivo::Log::Info("Kivo engine started headless; the game's scenes are not built yet.");
-    return 0;
+    std::string error;
+    auto options = kivo::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "kivo: " << error << "\n" << kivo::LaunchUsage();
+        return 2;
+    }
+    if (options->contentDir.empty()) options->contentDir = KIVO_DEFAULT_CONTENT_DIR;
+    if (!options->headless) kivo::Log::Info("Kivo has no window yet; running headless.");
+    return kivo::RunHeadless(*options);
 }

@@ -1,0 +1,100 @@
+#include "scenes/kept_objects.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/audio_manager_object.h"
+#include "game/frame/loading_screen.h"
+#include "game/frame/scene_loader.h"
+
+namespace kivo {
+namespace {
+
+// Over every scene's own canvases.
+constexpr int kOverlaySortingOrder = 1000;
+
+// A plain one-colour sprite; the art comes with the renderer's content.
+std::shared_ptr<Sprite> PlainSprite(const std::string& name, Color32 colour) {
+    constexpr int kSize = 4;
+    auto texture = std::make_shared<Texture>(kSize, kSize);
+    texture->name = name;
+    for (Color32& pixel : texture->pixels()) pixel = colour;
+    return std::make_shared<Sprite>(name, std::make_shared<SpriteTexture>(texture),
+                                    SpriteRect{0.0f, 0.0f, static_cast<float>(kSize), static_cast<float>(kSize)});
+}
+
+// "EntryState" pops the graphic in; "Load" turns it two rounds over normalized time 0 to 1.
+// The loading screen sets that time from the displayed progress every frame, so the state
+// itself stands still.
+std::shared_ptr<const AnimatorController> LoadingAnimation() {
+    auto entry = std::make_shared<AnimationClip>("EntryState");
+    for (int axis = 0; axis < 2; ++axis) {
+        entry->SetCurve("", TransformProperty::LocalScale, axis, AnimationCurve::EaseInOut(0.0f, 0.0f, 0.4f, 1.0f));
+    }
+    auto load = std::make_shared<AnimationClip>("Load");
+    load->SetCurve("", TransformProperty::LocalEulerAngles, 2, AnimationCurve::Linear(0.0f, 0.0f, 1.0f, -720.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers.push_back(AnimatorLayer{"Base Layer", {{"EntryState", entry, 1.0f}, {"Load", load, 0.0f}}, {}, "EntryState"});
+    return controller;
+}
+
+RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent) {
+    GameObject* object = scene.CreateGameObject(name, std::make_unique<RectTransform>(), parent);
+    return static_cast<RectTransform&>(object->transform());
+}
+
+Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color32 colour) {
+    Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
+    image->SetSprite(PlainSprite(name, colour));
+    return image;
+}
+
+}  // namespace
+
+GameObject* CreateSceneLoaderObject(Scene& scene) {
+    World& world = scene.world();
+    // The loader and the screen find each other in Awake, once the whole tree exists.
+    world.BeginConstruction();
+    RectTransform& root = AddRect(scene, "SceneLoader", nullptr);
+    root.gameObject().AddComponent<Canvas>()->sortingOrder = kOverlaySortingOrder;
+    auto* loader = root.gameObject().AddComponent<SceneLoader>();
+    auto* screen = root.gameObject().AddComponent<LoadingScreen>();
+
+    Image* background = AddImage(scene, "bgImage", root, Color32{255, 214, 92, 255});
+    background->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    background->rectTransform()->SetSizeDelta(Vec2(0.0f));
+
+    Image* logo = AddImage(scene, "kivoLogo", root, Color32{233, 64, 112, 255});
+    logo->rectTransform()->SetSizeDelta({420.0f, 180.0f});
+    logo->rectTransform()->SetAnchoredPosition({0.0f, 80.0f});
+
+    Image* loading = AddImage(scene, "loadingSequence", root, Color32{64, 160, 233, 255});
+    loading->rectTransform()->SetSizeDelta({140.0f, 140.0f});
+    loading->rectTransform()->SetAnchoredPosition({0.0f, -200.0f});
+    auto* animator = loading->gameObject().AddComponent<Animator>();
+    animator->SetController(LoadingAnimation());
+
+    screen->bgImage = background;
+    screen->kivoLogo = logo;
+    screen->loadingSequence = loading;
+    screen->loadingAnimator = animator;
+    loader->loadingScreen = screen;
+    world.EndConstruction();
+    return &root.gameObject();
+}
+
+void EnsureKeptObjects(Scene& scene) {
+    World& world = scene.world();
+    if (world.FindObjectOfType<SceneLoader>(true) == nullptr) CreateSceneLoaderObject(scene);
+    if (world.FindObjectOfType<AudioManager>(true) == nullptr) CreateAudioManagerObject(scene);
+}
+
+}  // namespace kivo

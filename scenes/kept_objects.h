@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace kivo {
+
+// The scene loader with its loading screen, on one object that the loading screen keeps
+// across scene changes: a full-screen overlay canvas with the background, the logo and the
+// animated loading graphic.
+GameObject* CreateSceneLoaderObject(Scene& scene);
+
+// Creates the kept loader and audio objects unless they exist: the start-up scene makes them
+// once, and a scene opened directly (tests, the automation driver) gets them too.
+void EnsureKeptObjects(Scene& scene);
+
+}  // namespace kivo

@@ -1,0 +1,13 @@
+#include "scenes/scene_registry.h"
+
+#include "scenes/startup.h"
+
+namespace kivo {
+
+void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings) {
+    scenes.Register(kStartupScene, [launchMode = settings.launchMode](Scene& scene) {
+        BuildStartupScene(scene, launchMode);
+    });
+}
+
+}  // namespace kivo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/scene.h"
+#include "game/frame/init_device.h"
+
+namespace kivo {
+
+struct GameSceneSettings {
+    KivoZazivuzeLaunchMode launchMode = KivoZazivuzeLaunchMode::Normal;
+};
+
+// Registers the builder of every scene of the game: "Startup" (scenes/startup.h) so far; the
+// menu, island and builder scenes join here as they are built.
+void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings = {});
+
+}  // namespace kivo

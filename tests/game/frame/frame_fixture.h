@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "engine/store/preferences.h"
+#include "engine/ui/image.h"
+#include "game/frame/loading_screen.h"
+#include "game/frame/scene_loader.h"
+#include "game/frame/ui_navigation.h"
+#include "game/progress/game_state_manager.h"
+#include "scenes/kept_objects.h"
+#include "tests/game/audio/audio_fixture.h"
+#include "tests/game/frame/context_reset.h"
+
+namespace kivo::test {
+
+// The kept audio object (with its sounds) and the kept loader object of the game, an empty
+// store, and the three play scenes as stand-ins that hold only their UINavigation.
+class FrameFixture : public AudioFixture {
+protected:
+    FrameFixture() : store_(Preferences::OpenInstance(data_.path())) {
+        GameState::ResetInstanceForTesting();
+        ResetPublicStaticVars();
+        for (const char* name : {"MainMenu", "Island", "Builder"}) {
+            world_.scenes().Register(name, [](Scene& scene) {
+                scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
+            });
+        }
+        GameObject* kept = CreateSceneLoaderObject(world_.scenes().keptScene());
+        sceneLoader_ = kept->GetComponent<SceneLoader>();
+        screen_ = kept->GetComponent<LoadingScreen>();
+        LoadingScreen::LoadingComplete.Add(this, [this] {
+            ++completions_;
+            completedAt_ = world_.time();
+        });
+    }
+    ~FrameFixture() override {
+        LoadingScreen::LoadingComplete.Remove(this);
+        GameState::ResetInstanceForTesting();
+        ResetPublicStaticVars();
+    }
+
+    void Open(const char* scene) { world_.scenes().LoadScene(scene); }
+    bool IsLoaded(const char* scene) { return world_.scenes().IsLoaded(scene); }
+
+    // Steps until the overlay has gone once more; returns the time it went.
+    double StepUntilOverlayGone(double limit = 10.0) {
+        const int before = completions_;
+        return StepUntil([&] { return completions_ > before; }, limit);
+    }
+
+    bool Shown(const Ref<Image>& image) const { return image->gameObject().activeSelf(); }
+    float Alpha(const Ref<Image>& image) const { return image->color.a; }
+
+    TemporaryFolder data_;
+    Preferences& store_;
+    SceneLoader* sceneLoader_ = nullptr;
+    LoadingScreen* screen_ = nullptr;
+    int completions_ = 0;
+    double completedAt_ = -1.0;
+};
+
+}  // namespace kivo::test

@@ -1,0 +1,115 @@
+#include "scenes/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/asset_loader.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/core/log.h"
+#include "engine/io/files.h"
+#include "engine/store/preferences.h"
+#include "game/audio/audio_manager.h"
+#include "game/frame/scene_loader.h"
+#include "game/progress/game_state_manager.h"
+#include "scenes/kept_objects.h"
+#include "scenes/scene_registry.h"
+#include "tests/engine/audio/sound_file.h"
+#include "tests/engine/io/temporary_folder.h"
+#include "tests/game/frame/context_reset.h"
+
+namespace kivo {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kProgress = "{\"islandStates\":{\"Pirate\":{\"contentContainerStates\":{}}}}";
+
+// The game's start-up scene with its logo sound, a store that already holds progress and
+// settings, and a stand-in menu (the menu scene comes later) that asks for the kept objects.
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() : store(Preferences::OpenInstance(data.path())) {
+        GameState::ResetInstanceForTesting();
+        test::ResetPublicStaticVars();
+        test::WriteSound(content / "kivoLogo.wav", {"kivoLogo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000});
+        AssetCatalog& catalog = world.Service<AssetLoader>().catalog();
+        catalog.SetContentRoot(content.path());
+        catalog.Register({kLogoSoundAddress, "kivoLogo.wav", "clip"});
+        world.scenes().Register("MainMenu", [](Scene& scene) {
+            EnsureKeptObjects(scene);
+            scene.CreateGameObject("MainMenu");
+        });
+        store.SetString("game_state_V_1.1", kProgress);
+        store.SetInt("Mute", 1);
+        store.SetFloat("Pirate_scroll", 0.5f);
+        EXPECT_TRUE(store.Save().Ok());
+        storedBefore = store.ToJson();
+    }
+    ~StartupTest() override { GameState::ResetInstanceForTesting(); }
+
+    void Start(KivoZazivuzeLaunchMode mode) {
+        RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
+        world.scenes().LoadScene(kStartupScene);
+    }
+    int LogoStarts() {
+        auto& backend = static_cast<NullAudioBackend&>(world.Service<AudioSystem>().backend());
+        return backend.Count(NullAudioBackend::EventKind::Start, "kivoLogo");
+    }
+    // The logo at once, the menu asked for 3.75 s later, and the menu loaded behind the overlay.
+    void ExpectLogoThenMenu() {
+        world.Step();
+        EXPECT_EQ(LogoStarts(), 1);
+        world.StepSeconds(InitDevice::kLogoSeconds - 2 * kFrame);
+        EXPECT_EQ(log.Count("disabling multitouch"), 0);
+        world.StepFrames(2);
+        EXPECT_EQ(log.Count("disabling multitouch"), 1);
+        world.StepSeconds(3.0);
+        EXPECT_TRUE(world.scenes().IsLoaded("MainMenu"));
+        EXPECT_FALSE(world.scenes().IsLoaded(kStartupScene));
+        EXPECT_TRUE(log.ContainsText("\"Music/BGM_menu_intro\"")) << "the menu music was asked for";
+        EXPECT_EQ(LogoStarts(), 1);
+    }
+
+    TemporaryFolder content;
+    TemporaryFolder data;
+    Preferences& store;
+    std::string storedBefore;
+    World world;
+    LogCapture log;
+};
+
+TEST_F(StartupTest, NormalPlaysTheLogoAsksForTheMenuAndWritesNothing) {
+    const std::string fileBefore = ReadAllText(store.filePath()).value;
+    Start(KivoZazivuzeLaunchMode::Normal);
+    ExpectLogoThenMenu();
+    EXPECT_EQ(store.ToJson(), storedBefore);
+    EXPECT_EQ(ReadAllText(store.filePath()).value, fileBefore);
+}
+
+TEST_F(StartupTest, ClearAllProgressEmptiesTheStoreBeforeAnythingReadsItThenStartsAsNormal) {
+    Start(KivoZazivuzeLaunchMode::ClearAllProgress);
+    EXPECT_EQ(store.ToJson(), "{}") << "cleared while the scene was made";
+    EXPECT_TRUE(GameState::Instance().islandStates.Empty());
+    ExpectLogoThenMenu();
+    EXPECT_EQ(store.ToJson(), "{}");
+}
+
+TEST_F(StartupTest, TheKeptObjectsAreMadeOnceAndOutliveTheStartUpScene) {
+    Start(KivoZazivuzeLaunchMode::Normal);
+    world.StepSeconds(8.0);
+    ASSERT_TRUE(world.scenes().IsLoaded("MainMenu"));
+    ASSERT_EQ(world.FindObjectsOfType<SceneLoader>(true).size(), 1u);
+    ASSERT_EQ(world.FindObjectsOfType<AudioManager>(true).size(), 1u);
+    EXPECT_EQ(SceneLoader::Instance()->gameObject().scene(), &world.scenes().keptScene());
+    EXPECT_EQ(AudioManager::Instance()->gameObject().scene(), &world.scenes().keptScene());
+}
+
+TEST_F(StartupTest, WithoutItsContentTheStartUpGoesOnSilently) {
+    world.Service<AssetLoader>().catalog() = AssetCatalog();
+    Start(KivoZazivuzeLaunchMode::Normal);
+    world.StepSeconds(8.0);
+    EXPECT_EQ(LogoStarts(), 0);
+    EXPECT_TRUE(world.scenes().IsLoaded("MainMenu"));
+}
+
+}  // namespace
+}  // namespace kivo
