@@ -86,4 +86,11 @@ void LogCapture::Clear() {
     entries_.clear();
 }
 
+std::vector<LogEntry> LogCapture::TakeEntries() {
+    std::lock_guard lock(LogMutex());
+    std::vector<LogEntry> taken;
+    taken.swap(entries_);
+    return taken;
+}
+
 }  // namespace kivo

@@ -37,6 +37,9 @@ public:
     int Count(std::string_view exactLine) const;
     std::vector<LogEntry> Entries() const;
     void Clear();
+    // The lines recorded so far, leaving the capture empty in the same step (no line that
+    // another thread logs in between is lost).
+    std::vector<LogEntry> TakeEntries();
 
 private:
     friend void Log::Write(LogLevel, std::string_view);

@@ -1,0 +1,28 @@
+#include "engine/app/game_entry.h"
+
+#include <filesystem>
+
+#include "engine/io/paths.h"
+
+namespace kivo {
+
+bool StartGame(World& world, const AppOptions& options, const GameEntry& game, std::string& error) {
+    if (!options.dataDir.empty()) {
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(options.dataDir, ignored);
+        SetPersistentDataPath(absolute.empty() ? options.dataDir : absolute.string());
+    }
+    if (game.setUp) {
+        error = game.setUp(world, options);
+        if (!error.empty()) return false;
+    }
+    if (game.firstScene.empty()) return true;
+    if (!world.scenes().IsRegistered(game.firstScene)) {
+        error = "the first scene \"" + game.firstScene + "\" is not registered";
+        return false;
+    }
+    world.scenes().LoadScene(game.firstScene);
+    return true;
+}
+
+}  // namespace kivo

@@ -1,0 +1,116 @@
+#include "engine/app/headless_app.h"
+
+#include <memory>
+#include <optional>
+
+#include "engine/app/automation_driver.h"
+#include "engine/app/frame_stats.h"
+#include "engine/app/headless_loop.h"
+#include "engine/app/screen_geometry.h"
+#include "engine/io/files.h"
+#include "engine/render/render_system.h"
+#include "engine/store/preferences.h"
+
+namespace kivo {
+namespace {
+
+struct LoadedScript {
+    std::string name;  // for messages
+    std::string outputFolder;
+    std::vector<ScriptCommand> commands;
+};
+
+// The script to play, if any; false with the reason when it cannot be had.
+bool LoadScript(const AppOptions& options, const GameEntry& game, std::optional<LoadedScript>& script,
+                std::string& error) {
+    std::string text;
+    LoadedScript loaded;
+    if (!options.script.empty()) {
+        IoResult<std::string> read = ReadAllText(options.script);
+        if (!read.Ok()) {
+            error = read.error;
+            return false;
+        }
+        text = std::move(read.value);
+        loaded.name = options.script;
+    } else if (!options.demo.empty()) {
+        if (game.demoScript.empty()) {
+            error = "this build has no demo yet";
+            return false;
+        }
+        if (IoStatus created = CreateDirectory(options.demo); !created.Ok()) {
+            error = created.error;
+            return false;
+        }
+        text = game.demoScript;
+        loaded.name = "demo";
+        loaded.outputFolder = options.demo;
+    } else {
+        return true;
+    }
+    ScriptParse parse = ParseAutomationScript(text);
+    if (!parse.Ok()) {
+        error = loaded.name + ":" + std::to_string(parse.errorLine) + ": " + parse.error;
+        return false;
+    }
+    loaded.commands = std::move(parse.commands);
+    script = std::move(loaded);
+    return true;
+}
+
+// The world lives in here, so that what its objects store on their way out is saved after.
+// False when the game never ran.
+bool RunWorld(const AppOptions& options, const GameEntry& game, const std::optional<LoadedScript>& script,
+              std::ostream& err, int& status) {
+    World world;
+    auto& render = world.Service<RenderSystem>();
+    if (game.makeHeadlessRenderer) render.SetBackend(game.makeHeadlessRenderer());
+    std::string error;
+    std::unique_ptr<FrameStats> stats;
+    if (!options.frameStats.empty() && (stats = FrameStats::Open(world, options.frameStats, error)) == nullptr) {
+        err << "kivo: " << error << "\n";
+        return false;
+    }
+    HeadlessLoop loop(world, stats.get());
+    HeadlessLoop::StopOnInterrupt();
+    // Made before the game starts, so that `until log` sees the start-up's lines.
+    std::optional<AutomationDriver> driver;
+    if (script) driver.emplace(loop, script->outputFolder);
+    if (!StartGame(world, options, game, error)) {
+        err << "kivo: " << error << "\n";
+        return false;
+    }
+    if (driver) {
+        const AutomationResult result = driver->Run(script->commands);
+        if (!result.Ok()) {
+            err << script->name << ":" << result.line << ": " << result.error << "\n";
+            status = 1;
+        }
+    } else {
+        loop.Run(options.seconds.value_or(kDefaultHeadlessSeconds));
+    }
+    if (stats != nullptr && !stats->Close(error)) {
+        err << "kivo: " << error << "\n";
+        status = 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options, const GameEntry& game, std::ostream& err) {
+    std::optional<LoadedScript> script;
+    std::string error;
+    if (!LoadScript(options, game, script, error)) {
+        err << "kivo: " << error << "\n";
+        return 1;
+    }
+    ApplyScreenGeometry(options.width, options.height, options.notch);
+    int status = 0;
+    if (!RunWorld(options, game, script, err, status)) return 1;
+    // As a device does when the app goes away; a failure is in the log.
+    if (!Preferences::Instance().Save().Ok()) status = 1;
+    return status;
+}
+
+}  // namespace kivo
