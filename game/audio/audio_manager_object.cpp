@@ -20,7 +20,8 @@ struct EffectSlot {
     bool loop;
 };
 
-// The iron's hiss and the ring's swoosh last as long as the motion; the rest play once.
+// The ring's swoosh lasts as long as the ring turns; the rest play once (the iron's hiss is
+// asked for again while the iron moves).
 constexpr EffectSlot kEffectSlots[] = {
     {"pSEnter", &AudioManager::pSEnter, false},
     {"pSExit", &AudioManager::pSExit, false},
@@ -36,14 +37,14 @@ constexpr EffectSlot kEffectSlots[] = {
     {"fanfare", &AudioManager::fanfare, false},
     {"fanfareLong", &AudioManager::fanfareLong, false},
     {"paper", &AudioManager::paper, false},
-    {"ironing", &AudioManager::ironing, true},
+    {"ironing", &AudioManager::ironing, false},
     {"puffCloud", &AudioManager::puffCloud, false},
     {"dropBoard", &AudioManager::dropBoard, false},
     {"particlesToPadlock", &AudioManager::particlesToPadlock, false},
     {"unlockPattern", &AudioManager::unlockPattern, false},
 };
 
-std::string BeadSourceName(const char* prefix, int index) { return prefix + std::to_string(index + 1); }
+std::string BeadSourceName(const char* prefix, int index) { return prefix + ("_" + std::to_string(index)); }
 
 std::string EffectAddress(const std::string& sourceName) { return "Sounds/" + sourceName; }
 

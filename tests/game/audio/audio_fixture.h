@@ -26,18 +26,45 @@ inline constexpr double kIntroLength = 50.0;
 inline constexpr double kLoopLength = 20.0;
 inline constexpr double kAmbienceLength = 10.0;
 
-// The ambience assets as the content build lists them: address and the clip inside.
+// The ambiences as the content lists them: the island that asks for one (none: the gallery),
+// its address and the name of the clip inside.
 struct AmbienceAsset {
+    const char* island;
     const char* address;
     const char* clipName;
 };
 inline constexpr AmbienceAsset kAmbienceAssets[] = {
-    {"Music/TrafficSS", "TrafficSS"},         {"Music/CircusSS", "CirkusSS"},
-    {"Music/PrincessSS", "PrinsesseSS"},      {"Music/ChristmasSS", "ChristmasSS"},
-    {"Music/UnderwaterSS", "UnderwaterSS"},   {"Music/CloudSS", "CloudSS"},
-    {"Music/PirateSS", "PiratSS"},            {"Music/FluorescentSS", "FluorescentSS"},
-    {"Music/JungleSS", "JungleSS"},           {"Music/PersonligSamlingSS", "PersonligsamlingSS"},
+    {"Traffic", "Music/TrafficSS", "TrafficSS"},
+    {"Circus", "Music/CircusSS", "CirkusSS"},
+    {"Princess", "Music/PrincessSS", "PrinsesseSS"},
+    {"Christmas", "Music/ChristmasSS", "ChristmasSS"},
+    {"Underwater", "Music/UnderwaterSS", "UnderwaterSS"},
+    {"Cloud", "Music/CloudSS", "CloudSS"},
+    {"Pirate", "Music/PirateSS", "PiratSS"},
+    {"Fluorescent", "Music/FluorescentSS", "FluorescentSS"},
+    {"Jungle", "Music/JungleSS", "JungleSS"},
+    {nullptr, "Music/PersonligSamlingSS", "PersonligsamlingSS"},
 };
+
+// Asks for the ambience as its island or the gallery does.
+inline void RequestAmbience(AudioManager& audio, const AmbienceAsset& asset) {
+    if (asset.island != nullptr) {
+        audio.PlayAmbianceForIsland(asset.island);
+    } else {
+        audio.AmbiencePersonligSamling();
+    }
+}
+
+// Asks for the ambience and lets it arrive; the current ambience then, if it carries the clip.
+inline AudioSource* ReceiveAmbience(World& world, AudioManager& audio, const AmbienceAsset& asset) {
+    RequestAmbience(audio, asset);
+    world.Step();
+    AudioSource* ambience = audio.ambience.Get();
+    EXPECT_NE(ambience, nullptr);
+    if (ambience == nullptr || ambience->clip() == nullptr) return nullptr;
+    EXPECT_EQ(ambience->clip()->name(), asset.clipName);
+    return ambience->clip()->name() == asset.clipName ? ambience : nullptr;
+}
 
 // A world with the kept audio object and a catalog of small generated sounds (each clip named
 // after its source or asset), on the null back-end at the fixed step.

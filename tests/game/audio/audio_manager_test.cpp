@@ -127,7 +127,7 @@ TEST_F(AudioManagerTest, BeadSoundsRotateThroughTheirSources) {
             world_.Step();
         }
         const std::string p = rotation.prefix;
-        EXPECT_EQ(StartedClips(), (std::vector<std::string>{p + "1", p + "2", p + "3", p + "4", p + "1"}));
+        EXPECT_EQ(StartedClips(), (std::vector<std::string>{p + "_0", p + "_1", p + "_2", p + "_3", p + "_0"}));
     }
 }
 
@@ -206,25 +206,17 @@ TEST_F(AudioManagerTest, MenuMusicFadesTheIntroInAfterASecondAndJoinsTheLoop) {
     EXPECT_NEAR(gone - stop, 0.85 / 0.75, 1.5 * kFrame);
 }
 
-TEST_F(AudioManagerTest, EachIslandFindsItsAmbienceByTheClipNameItsAssetCarries) {
-    const std::pair<const char*, const char*> islands[] = {
-        {"Traffic", "TrafficSS"}, {"Circus", "CirkusSS"},       {"Princess", "PrinsesseSS"},
-        {"Christmas", "ChristmasSS"}, {"Underwater", "UnderwaterSS"}, {"Cloud", "CloudSS"},
-        {"Pirate", "PiratSS"},    {"Fluorescent", "FluorescentSS"}, {"Jungle", "JungleSS"},
-    };
-    for (const auto& [island, clip] : islands) {
-        SCOPED_TRACE(island);
-        audio_->PlayAmbianceForIsland(island);
-        world_.Step();
-        ASSERT_NE(audio_->ambience, nullptr);
-        EXPECT_EQ(audio_->ambience->clip()->name(), clip);
-        AudioSource* current = audio_->ambience.Get();
+TEST_F(AudioManagerTest, EachAmbienceIsKnownByTheClipNameItsAssetCarries) {
+    for (const test::AmbienceAsset& asset : test::kAmbienceAssets) {
+        SCOPED_TRACE(asset.address);
+        AudioSource* current = test::ReceiveAmbience(world_, *audio_, asset);
+        ASSERT_NE(current, nullptr);
 
-        // The same island again, while the ambience still waits for its fade-in, loads nothing.
-        audio_->PlayAmbianceForIsland(island);
+        // Asked for again while it is current (still waiting for its fade-in), it loads nothing.
+        test::RequestAmbience(*audio_, asset);
         world_.StepFrames(3);
         EXPECT_EQ(audio_->ambience.Get(), current);
-        EXPECT_EQ(ObjectsNamed(clip), 1);
+        EXPECT_EQ(ObjectsNamed(asset.clipName), 1);
         audio_->AmbienceStop();
         world_.Step();
     }
