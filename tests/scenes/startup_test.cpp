@@ -30,10 +30,10 @@ protected:
     StartupTest() : store(Preferences::OpenInstance(data.path())) {
         GameState::ResetInstanceForTesting();
         test::ResetPublicStaticVars();
-        test::WriteSound(content / "kivoLogo.wav", {"kivoLogo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000});
+        test::WriteSound(content / "kivoLogoSound.wav", {"kivoLogoSound.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000});
         AssetCatalog& catalog = world.Service<AssetLoader>().catalog();
         catalog.SetContentRoot(content.path());
-        catalog.Register({kLogoSoundAddress, "kivoLogo.wav", "clip"});
+        catalog.Register({kLogoSoundAddress, "kivoLogoSound.wav", "clip"});
         world.scenes().Register("MainMenu", [](Scene& scene) {
             EnsureKeptObjects(scene);
             scene.CreateGameObject("MainMenu");
@@ -52,7 +52,7 @@ protected:
     }
     int LogoStarts() {
         auto& backend = static_cast<NullAudioBackend&>(world.Service<AudioSystem>().backend());
-        return backend.Count(NullAudioBackend::EventKind::Start, "kivoLogo");
+        return backend.Count(NullAudioBackend::EventKind::Start, "kivoLogoSound");
     }
     // The logo at once, the menu asked for 3.75 s later, and the menu loaded behind the overlay.
     void ExpectLogoThenMenu() {
