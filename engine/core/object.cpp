@@ -1,6 +1,13 @@
 #include "engine/core/object.h"
 
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace kivo {
 namespace {
@@ -10,44 +17,71 @@ struct Slot {
     std::uint32_t generation = 1;
 };
 
-// Slot 0 is never handed out, so a zero index means "none".
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
-}
+// Slots live in chunks that never move, so a lookup on the main thread needs no
+// lock while a worker thread (an asset decoder) creates or destroys objects.
+constexpr std::uint32_t kChunkBits = 12;
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+constexpr std::uint32_t kMaxChunks = 1u << 16;
 
-std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+using Chunk = std::array<Slot, kChunkSize>;
+
+struct SlotTable {
+    std::array<std::atomic<Chunk*>, kMaxChunks> chunks{};
+    std::mutex mutex;
+    std::vector<std::uint32_t> freeSlots;
+    std::uint32_t nextUnused = 1;  // slot 0 is never handed out: a zero index means "none"
+
+    ~SlotTable() {
+        for (auto& chunk : chunks) delete chunk.load();
+    }
+
+    Slot& At(std::uint32_t index) { return (*chunks[index >> kChunkBits].load(std::memory_order_acquire))[index & (kChunkSize - 1)]; }
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
 }
 
 }  // namespace
 
 Object::Object() {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
-    if (free.empty()) {
-        slotIndex_ = static_cast<std::uint32_t>(slots.size());
-        slots.push_back(Slot{});
+    SlotTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    if (!table.freeSlots.empty()) {
+        slotIndex_ = table.freeSlots.back();
+        table.freeSlots.pop_back();
     } else {
-        slotIndex_ = free.back();
-        free.pop_back();
+        slotIndex_ = table.nextUnused++;
+        const std::uint32_t chunk = slotIndex_ >> kChunkBits;
+        if (chunk >= kMaxChunks) {
+            Log::Error("Too many live objects for the slot table.");
+            std::abort();
+        }
+        if (table.chunks[chunk].load(std::memory_order_relaxed) == nullptr) {
+            table.chunks[chunk].store(new Chunk{}, std::memory_order_release);
+        }
     }
-    slots[slotIndex_].object = this;
-    slotGeneration_ = slots[slotIndex_].generation;
+    Slot& slot = table.At(slotIndex_);
+    slot.object = this;
+    slotGeneration_ = slot.generation;
 }
 
 Object::~Object() {
-    Slot& slot = Slots()[slotIndex_];
+    SlotTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    Slot& slot = table.At(slotIndex_);
     slot.object = nullptr;
     ++slot.generation;
-    FreeSlots().push_back(slotIndex_);
+    table.freeSlots.push_back(slotIndex_);
 }
 
 Object* Object::Lookup(std::uint32_t index, std::uint32_t generation) {
-    const auto& slots = Slots();
-    if (index >= slots.size()) return nullptr;
-    const Slot& slot = slots[index];
+    SlotTable& table = Table();
+    Chunk* chunk = index >> kChunkBits < kMaxChunks ? table.chunks[index >> kChunkBits].load(std::memory_order_acquire)
+                                                    : nullptr;
+    if (chunk == nullptr) return nullptr;
+    const Slot& slot = (*chunk)[index & (kChunkSize - 1)];
     return slot.generation == generation ? slot.object : nullptr;
 }
 

@@ -9,6 +9,7 @@ namespace kivo {
 // Base of everything a Ref can point at. Each live object owns one slot of a
 // process-wide table; the slot's generation changes when the object dies, so a
 // Ref to it reads as none from then on, even after the slot is reused.
+// Objects may be created and destroyed on any thread; Refs are read on the main thread.
 class Object {
 public:
     Object();

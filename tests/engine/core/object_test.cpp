@@ -50,3 +50,28 @@ TEST(Ref, ConvertsToABaseRefAndComparesByTarget) {
 
 }  // namespace
 }  // namespace kivo
+
+#include <memory>
+#include <thread>
+
+namespace kivo {
+namespace {
+
+struct Plain : Object {};
+
+TEST(Ref, ObjectsMadeOnAWorkerThreadDoNotDisturbLookups) {
+    World world;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 100; ++i) refs.emplace_back(world.CreateGameObject("main"));
+    std::thread worker([] {
+        std::vector<std::unique_ptr<Plain>> made;  // grows the table, then frees it for reuse
+        for (int i = 0; i < 20000; ++i) made.push_back(std::make_unique<Plain>());
+    });
+    for (int round = 0; round < 200; ++round) {
+        for (const auto& ref : refs) ASSERT_TRUE(ref);
+    }
+    worker.join();
+}
+
+}  // namespace
+}  // namespace kivo
