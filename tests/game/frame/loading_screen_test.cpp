@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/input/input_system.h"
 #include "engine/tween/tween_manager.h"
 #include "tests/game/frame/frame_fixture.h"
 
@@ -48,6 +49,7 @@ TEST_F(LoadingScreenTest, StartsHiddenAndFadesInOverHalfASecond) {
 
 TEST_F(LoadingScreenTest, ANormalLoadHoldsAtLeastOneAndThreeQuarterSecondsThenFadesOutInHalfASecond) {
     const double start = world_.time();
+    Input::SetMultiTouchEnabled(true);
     sceneLoader_->LoadLevel("Island");
     EXPECT_FLOAT_EQ(sceneLoader_->Progress(), 0.0f);
 
@@ -70,6 +72,9 @@ TEST_F(LoadingScreenTest, ANormalLoadHoldsAtLeastOneAndThreeQuarterSecondsThenFa
     EXPECT_FLOAT_EQ(screen_->lerpedProgress, 1.0f);
     EXPECT_FALSE(screen_->updateProgress);
     ExpectHidden();
+    EXPECT_TRUE(Input::multiTouchEnabled()) << "a plain load leaves input and sound alone";
+    EXPECT_FALSE(audio_->bgmMenuIntro);
+    EXPECT_FALSE(audio_->ambience);
 
     world_.StepSeconds(3.0);
     EXPECT_EQ(completions_, 1);
