@@ -1,11 +1,10 @@
 #include "game/frame/loading_screen.h"
 
-#include <cmath>
-
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/math/interpolation.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "game/frame/public_static_vars.h"
@@ -23,11 +22,6 @@ void Show(const Ref<Image>& image, bool active, const Color& tint) {
     if (!image) return;
     image->color = tint;
     image->gameObject().SetActive(active);
-}
-
-float MoveTowards(float current, float target, float maxStep) {
-    if (std::abs(target - current) <= maxStep) return target;
-    return current + (target > current ? maxStep : -maxStep);
 }
 
 }  // namespace
