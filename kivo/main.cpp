@@ -1,11 +1,10 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/core/log.h"
-#include "kivo/headless_run.h"
-#include "kivo/launch_options.h"
+#include "engine/app/app_main.h"
+#include "engine/app/app_options.h"
+#include "kivo/kivo_game.h"
 #include "kivo/piece_dump.h"
 
 int main(int argc, char** argv) {
@@ -16,13 +15,17 @@ int main(int argc, char** argv) {
         }
         return kivo::PieceDump(argv[3], std::cout, std::cerr);
     }
-    std::string error;
-    auto options = kivo::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "kivo: " << error << "\n" << kivo::LaunchUsage();
+    kivo::AppOptionsParse parse = kivo::ParseAppOptions(argc, argv);
+    std::string error = parse.error;
+    if (parse.Ok() && !parse.options.help) kivo::CheckGameOptions(parse.options, error);
+    if (!error.empty()) {
+        std::cerr << "kivo: " << error << "\n" << kivo::AppUsage();
         return 2;
     }
-    if (options->contentDir.empty()) options->contentDir = KIVO_DEFAULT_CONTENT_DIR;
-    if (!options->headless) kivo::Log::Info("Kivo has no window yet; running headless.");
-    return kivo::RunHeadless(*options);
+    if (parse.options.help) {
+        std::cout << kivo::AppUsage();
+        return 0;
+    }
+    if (parse.options.contentDir.empty()) parse.options.contentDir = KIVO_DEFAULT_CONTENT_DIR;
+    return kivo::RunApp(parse.options, kivo::KivoGame(), std::cerr);
 }

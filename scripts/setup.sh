@@ -8,8 +8,12 @@ packages=(
   g++ cmake ninja-build pkg-config
   # libraries the engine wraps
   nlohmann-json3-dev libpugixml-dev libglm-dev libpng-dev libsndfile1-dev
+  # the window, its OpenGL context and the sound device
+  libsdl2-dev libepoxy-dev libopenal-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # a display server of its own for the window tests, its software OpenGL, and a mouse to click it with
+  xvfb xdotool libgl1-mesa-dri
   # the standard MS-NRBF formatter our piece files are checked against
   mono-mcs mono-runtime
   # a decimal-comma language, to show that stored numbers do not depend on it

@@ -7,6 +7,7 @@
 #include "engine/app/frame_stats.h"
 #include "engine/app/headless_loop.h"
 #include "engine/app/screen_geometry.h"
+#include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/render/render_system.h"
 #include "engine/store/preferences.h"
@@ -89,6 +90,7 @@ bool RunWorld(const AppOptions& options, const GameEntry& game, const std::optio
     } else {
         loop.Run(options.seconds.value_or(kDefaultHeadlessSeconds));
     }
+    Log::Info("Stopped after " + std::to_string(world.frameCount()) + " frames.");
     if (stats != nullptr && !stats->Close(error)) {
         err << "kivo: " << error << "\n";
         status = 1;

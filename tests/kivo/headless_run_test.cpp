@@ -32,7 +32,7 @@ TEST_F(HeadlessRunTest, RunsTheStartUpForTheGivenSecondsAndAsksForTheMenu) {
     const std::string err = Err();
     EXPECT_NE(err.find("Kivo started headless in launch mode Normal for 4.5 s."), std::string::npos) << err;
     EXPECT_NE(err.find("disabling multitouch"), std::string::npos) << err;
-    EXPECT_NE(err.find("Kivo stopped after 270 frames."), std::string::npos) << err;
+    EXPECT_NE(err.find("Stopped after 270 frames."), std::string::npos) << err;
 }
 
 TEST_F(HeadlessRunTest, ClearAllProgressLeavesAnEmptyStoreOnDisk) {
@@ -50,9 +50,9 @@ TEST_F(HeadlessRunTest, ClearAllProgressLeavesAnEmptyStoreOnDisk) {
 TEST_F(HeadlessRunTest, RefusesOptionsItDoesNotKnow) {
     const std::pair<const char*, const char*> cases[] = {
         {"--launch-mode Fast", "kivo: unknown launch mode \"Fast\""},
-        {"--seconds -1", "kivo: --seconds needs a positive number, not \"-1\""},
-        {"--seconds soon", "kivo: --seconds needs a positive number, not \"soon\""},
-        {"--window", "kivo: unknown option \"--window\""},
+        {"--seconds -1", "kivo: --seconds wants a number of seconds above 0, not \"-1\""},
+        {"--seconds soon", "kivo: --seconds wants a number of seconds above 0, not \"soon\""},
+        {"--window", "kivo: unknown option --window"},
     };
     for (const auto& [options, message] : cases) {
         EXPECT_EQ(Run(options), 2) << options;

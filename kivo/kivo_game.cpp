@@ -1,0 +1,71 @@
+#include "kivo/kivo_game.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "engine/assets/asset_loader.h"
+#include "engine/core/log.h"
+#include "scenes/scene_registry.h"
+#include "scenes/startup.h"
+
+namespace kivo {
+namespace {
+
+KivoZazivuzeLaunchMode LaunchMode(const AppOptions& options) {
+    if (options.launchMode.empty()) return KivoZazivuzeLaunchMode::Normal;
+    return LaunchModeFromName(options.launchMode).value_or(KivoZazivuzeLaunchMode::Normal);
+}
+
+void LoadContentCatalog(World& world, const std::string& contentDir) {
+    const std::string catalog = contentDir + "/catalog.json";
+    if (!std::filesystem::exists(catalog)) {
+        Log::Warning("No content catalog at " + catalog + "; the game runs without its sounds.");
+        return;
+    }
+    IoStatus loaded = world.Service<AssetLoader>().catalog().LoadFile(catalog);
+    if (!loaded.Ok()) Log::Error("Failed to load file. Reason: " + loaded.error);
+}
+
+std::string Decimal(double value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : "?";
+}
+
+std::string StartLine(const AppOptions& options, KivoZazivuzeLaunchMode mode) {
+    std::string line = "Kivo started";
+    line += options.headless ? " headless" : " in a window";
+    line += " in launch mode ";
+    line += LaunchModeName(mode);
+    if (!options.script.empty()) {
+        line += " with the script " + options.script;
+    } else if (!options.demo.empty()) {
+        line += " with the demo";
+    } else if (options.headless || options.seconds) {
+        line += " for " + Decimal(options.seconds.value_or(kDefaultHeadlessSeconds)) + " s";
+    }
+    return line + ".";
+}
+
+}  // namespace
+
+bool CheckGameOptions(const AppOptions& options, std::string& error) {
+    if (options.launchMode.empty() || LaunchModeFromName(options.launchMode)) return true;
+    error = "unknown launch mode \"" + options.launchMode + "\"";
+    return false;
+}
+
+GameEntry KivoGame() {
+    GameEntry game;
+    game.firstScene = std::string(kStartupScene);
+    game.setUp = [](World& world, const AppOptions& options) {
+        const KivoZazivuzeLaunchMode mode = LaunchMode(options);
+        LoadContentCatalog(world, options.contentDir);
+        RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
+        Log::Info(StartLine(options, mode));
+        return std::string();
+    };
+    return game;
+}
+
+}  // namespace kivo
