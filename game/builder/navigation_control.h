@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/device/screen.h"
+#include "engine/math/types.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
+#include "game/frame/singleton.h"
+
+namespace kivo {
+
+// The builder's navigation mode: the zoom slider moves the main camera towards the board and
+// one finger drags the board within limits, while the palette and the buttons stand aside and
+// bead input is off. Also lays the builder's buttons out away from a screen notch and hides
+// them for ironing. On the builder's controller object.
+class NavigationControl : public Singleton<NavigationControl> {
+public:
+    static constexpr float kSlideSeconds = 0.5f;
+    // How far the slider hides to the left of its resting place.
+    static constexpr float kSliderHiddenOffset = -160.0f;
+
+    // Follows the main camera.
+    Ref<Camera> bgCam;
+    // Root of the board and the beads; panning moves it.
+    Ref<Transform> rootObj;
+    // The backdrop quad behind the board.
+    Ref<Transform> background;
+    Ref<Canvas> canvas;
+    Ref<Slider> zoomSlider;
+    Ref<GameObject> materialButtons;
+    Ref<GameObject> backBtn;
+    Ref<GameObject> zoomBtn;
+    Ref<GameObject> lightBtn;
+    Ref<GameObject> deleteBtn;
+    Ref<GameObject> deleteAllBtn;
+    Ref<GameObject> ironingBtn;
+    Ref<GameObject> exitNavBtn;
+    // Camera local z at slider value 0 and 1.
+    float maxZoom = 0.0f;
+    float minZoom = -1.0f;
+    float curZoom = 0.0f;
+    // Height of the backdrop beyond the visible height.
+    float bgOffset = 0.4f;
+
+    // Local positions captured at start.
+    Vec3 defaultZoomSliderPos{0.0f};
+    Vec3 defaultMatBtnPos{0.0f};
+    Vec3 defaultBackBtnPos{0.0f};
+    Vec3 defaultLightBtnPos{0.0f};
+    Vec3 defaultZoomBtnPos{0.0f};
+    Vec3 defaultDelBtnPos{0.0f};
+    Vec3 defaultDelAllBtnPos{0.0f};
+    Vec3 defaultIronBtnPos{0.0f};
+    Vec3 defaultExitNavBtnPos{0.0f};
+    // Resting positions in use: the defaults, or moved away from a notch.
+    Vec3 zoomSliderPos{0.0f};
+    Vec3 matBtnPos{0.0f};
+    Vec3 backBtnPos{0.0f};
+    Vec3 lightBtnPos{0.0f};
+    Vec3 zoomBtnPos{0.0f};
+    Vec3 delBtnPos{0.0f};
+    Vec3 delAllBtnPos{0.0f};
+    Vec3 ironBtnPos{0.0f};
+    Vec3 exitNavBtnPos{0.0f};
+
+    bool navMode = false;
+    // Root position and world touch point when the panning finger went down.
+    Vec3 panStart{0.0f};
+    Vec3 touchStart{0.0f};
+    // Panning is suspended while a builder control is pressed.
+    bool lockPan = false;
+    // Limits of the root's world x and y.
+    float minPanX = 0.0f;
+    float minPanY = 0.0f;
+    float maxPanX = 0.0f;
+    float maxPanY = 0.0f;
+    // Slider value at the last zoom update.
+    float previousNormalizedZoomValue = 0.0f;
+    // Slider value from which zooming out started.
+    float startZoomForPan = 0.0f;
+    // Root position after the last pan or zoom-in.
+    Vec3 panEnd{0.0f};
+    // The orientation the layout was made for.
+    ScreenOrientation curScreenOrientation = ScreenOrientation::LandscapeLeft;
+    // The light switch is offered.
+    bool isLightButtonUnlocked = false;
+    // The finger that pans, -1 for none.
+    std::int32_t currentFingerId = -1;
+
+    bool GetNavMode() const { return navMode; }
+    void SetPanLock(bool locked) { lockPan = locked; }
+    void EnableSlider(bool state);
+    void SetLightButtonUnlocked(bool unlocked);
+
+    // Bound to the zoom button.
+    void DisplayNavigationUI();
+    // Bound to the exit button.
+    void HideNavigationUI();
+    void HideUI() { SetUIVisible(false); }
+    void ShowUI() { SetUIVisible(true); }
+    void SetUIVisible(bool visibility);
+
+    // cam: the main camera's local position at builder start.
+    void InitZoom(const Vec3& cam);
+    // Every change of the slider's value.
+    void UpdateZoom();
+    // Lays the controls out away from the notch for the current orientation.
+    void SetupCustomUI();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Pan();
+    Vec3 WorldPointUnder(Vec2 screenPosition) const;
+    Routine RestoreInputAtEndOfFrame();
+};
+
+}  // namespace kivo
