@@ -134,6 +134,8 @@ private:
 bool RunWorld(const AppOptions& options, const GameEntry& game, std::unique_ptr<SdlWindow>& window, std::ostream& err,
               int& status) {
     World world;
+    // Before the game starts threads of its own (see OpenDevice).
+    world.Service<AudioSystem>().SetBackend(OpenAlAudioBackend::OpenDevice());
     std::string error;
     std::unique_ptr<FrameStats> stats;
     if (!options.frameStats.empty() && (stats = FrameStats::Open(world, options.frameStats, error)) == nullptr) {
@@ -159,7 +161,6 @@ bool RunWorld(const AppOptions& options, const GameEntry& game, std::unique_ptr<
     }
     const bool clearOnly = renderer == nullptr;
     if (!clearOnly) world.Service<RenderSystem>().SetBackend(std::move(renderer));
-    world.Service<AudioSystem>().SetBackend(OpenAlAudioBackend::OpenDevice());
 
     WindowRun(options, *window, world, stats.get(), clearOnly).Run();
     if (stats != nullptr && !stats->Close(error)) {

@@ -66,6 +66,7 @@ bool RunWorld(const AppOptions& options, const GameEntry& game, const std::optio
     World world;
     auto& render = world.Service<RenderSystem>();
     if (game.makeHeadlessRenderer) render.SetBackend(game.makeHeadlessRenderer());
+    render.SetDrawOnlyWhenCaptured(true);
     std::string error;
     std::unique_ptr<FrameStats> stats;
     if (!options.frameStats.empty() && (stats = FrameStats::Open(world, options.frameStats, error)) == nullptr) {

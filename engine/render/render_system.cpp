@@ -28,7 +28,7 @@ bool InMask(const Component& component, LayerMask mask) { return LayerInMask(com
 
 RenderSystem::RenderSystem(World& world) : world_(world), backend_(std::make_unique<NullRenderBackend>()) {
     supported_.fill(true);
-    world_.OnPhase(FramePhase::Render, 0, [this] { RenderFrame(); });
+    world_.OnPhase(FramePhase::Render, 0, [this] { OnRenderPhase(); });
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -58,6 +58,11 @@ Camera* RenderSystem::mainCamera() const {
     return nullptr;
 }
 
+void RenderSystem::OnRenderPhase() {
+    if (drawOnlyWhenCaptured_ && pendingCaptures_.empty()) return;
+    RenderFrame();
+}
+
 void RenderSystem::RenderFrame() {
     backend_->BeginFrame(Screen::width(), Screen::height());
     // Insertion sort: stable (creation order among equal depths) and free of allocations.
@@ -72,6 +77,7 @@ void RenderSystem::RenderFrame() {
     for (Camera* camera : cameraOrder_) DrawCamera(*camera);
     backend_->EndFrame();
     ++framesRendered_;
+    drawnFrame_ = world_.frameCount();
     WritePendingCaptures();
 }
 
@@ -148,6 +154,7 @@ void RenderSystem::CollectItems(const Camera& camera, const Mat4& view) {
 void RenderSystem::CaptureScreenshot(std::string path) { pendingCaptures_.push_back(std::move(path)); }
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreenshotAsTexture() {
+    if (drawOnlyWhenCaptured_ && drawnFrame_ != world_.frameCount()) RenderFrame();
     auto image = std::make_shared<Texture>();
     backend_->ReadScreen(*image);
     return image;

@@ -48,6 +48,11 @@ public:
     // The screen as last drawn.
     std::shared_ptr<Texture> CaptureScreenshotAsTexture();
 
+    // Headless runs draw only the frames someone looks at: one with a screenshot pending, or
+    // one that CaptureScreenshotAsTexture asks for after its render phase (it is drawn then),
+    // so a long scripted run costs only its logic. Windows draw every frame (the default).
+    void SetDrawOnlyWhenCaptured(bool onlyWhenCaptured) { drawOnlyWhenCaptured_ = onlyWhenCaptured; }
+
     int framesRendered() const { return framesRendered_; }
 
 private:
@@ -72,6 +77,7 @@ private:
         int layer;
     };
 
+    void OnRenderPhase();
     void RenderFrame();
     void CollectDrawables();
     void DrawCamera(Camera& camera);
@@ -87,6 +93,8 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<std::string> pendingCaptures_;
     int framesRendered_ = 0;
+    bool drawOnlyWhenCaptured_ = false;
+    std::uint64_t drawnFrame_ = ~std::uint64_t{0};  // the world's frame the screen shows; none yet
 
     // Reused from frame to frame so that drawing allocates nothing.
     std::vector<Camera*> cameraOrder_;

@@ -5,8 +5,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -34,11 +38,39 @@ ALint StartFrame(const AudioClip& clip, bool loop, double offsetSeconds) {
     return frame < frames ? static_cast<ALint>(frame) : -1;
 }
 
+// While it lives, standard error goes nowhere: the sound drivers that OpenAL tries print
+// screens of their own failures, and the one line the game logs says what matters.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (saved_ < 0 || nowhere < 0) return;
+        std::fflush(stderr);
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenAlAudioBackend::OpenDevice(const char* deviceName) {
     const std::string which = deviceName != nullptr ? "\"" + std::string(deviceName) + "\"" : "the default device";
-    ALCdevice* device = alcOpenDevice(deviceName);
+    ALCdevice* device = nullptr;
+    {
+        const QuietStandardError quiet;
+        device = alcOpenDevice(deviceName);
+    }
     if (device == nullptr) {
         Log::Warning("No sound device: OpenAL could not open " + which + "; the game runs without sound.");
         return std::make_unique<NullAudioBackend>();

@@ -16,7 +16,8 @@ namespace kivo {
 class OpenAlAudioBackend : public AudioBackend {
 public:
     // The system's sound device (or the named one). Without one the game runs silent: a
-    // NullAudioBackend comes back and the log says so in one line.
+    // NullAudioBackend comes back and the log says so in one line. Standard error is silent
+    // while the drivers are tried: call it before other threads write there.
     static std::unique_ptr<AudioBackend> OpenDevice(const char* deviceName = nullptr);
     // Renders into memory on request (RenderSamples) instead of a device: interleaved stereo
     // floats at the given rate. None when this OpenAL has no loopback devices.

@@ -212,5 +212,28 @@ TEST_F(RenderSystemTest, AScreenshotFileAppearsOnceTheFrameIsDrawn) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(RenderSystemTest, DrawingOnlyWhenCapturedSkipsTheFramesNobodyLooksAt) {
+    auto& render = world.Service<RenderSystem>();
+    render.SetDrawOnlyWhenCaptured(true);
+    Camera* main = AddCamera("Main Camera", 0);
+    main->backgroundColor = Color{0, 1, 0, 1};
+    world.StepFrames(3);
+    EXPECT_EQ(render.framesRendered(), 0);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "kivo_render_on_demand.png").string();
+    render.CaptureScreenshot(path);
+    world.Step();
+    EXPECT_EQ(render.framesRendered(), 1);
+    render.CaptureScreenshotAsTexture();  // this frame is drawn already
+    EXPECT_EQ(render.framesRendered(), 1);
+    std::filesystem::remove(path);
+
+    main->backgroundColor = Color{0, 0, 1, 1};
+    world.Step();
+    EXPECT_EQ(render.framesRendered(), 1);
+    EXPECT_EQ(render.CaptureScreenshotAsTexture()->GetPixel(0, 0), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(render.framesRendered(), 2);
+}
+
 }  // namespace
 }  // namespace kivo
