@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/world.h"
+#include "engine/math/color.h"
+#include "engine/math/ray.h"
+#include "engine/math/types.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/event_system.h"
+#include "game/builder/peg_grid.h"
+#include "game/frame/singleton.h"
+
+namespace kivo {
+
+class Canvas;
+class DrawerBtn;
+class Image;
+class IronCombine;
+class MeshFilter;
+class ScrollRect;
+
+enum class InputTypes {
+    draw = 0,
+    delete_ = 1,  // "delete" is a keyword
+    deleteAll = 2,
+};
+
+// Board positions as keys: equal positions hash alike, -0 and +0 included.
+struct BoardPositionHash {
+    std::size_t operator()(const Vec2& position) const noexcept;
+};
+// Every peg of the board and whether a bead sits on it.
+using PegPoints = std::unordered_map<Vec2, bool, BoardPositionHash>;
+
+// Bead placement: the board's peg occupancy and a pool of bead objects, one per peg, and the
+// touches that place, swipe, drag and delete beads. Pegs and beads share the board frame: a
+// peg's key is its local (x, y) under the pegboard, a bead on it sits at (x, y, 0) under
+// pearlParent; board (x, y) lies at world (−x, −y) while the board is not panned.
+class PearlInteraction : public Singleton<PearlInteraction> {
+public:
+    static constexpr int kPegLayer = 8;
+    static constexpr int kIronLayer = 12;
+    // Canvas units along the right screen edge that belong to the palette.
+    static constexpr float kPaletteBand = 100.0f;
+    // Squared board distance beyond which a touch is on no peg.
+    static constexpr float kMaxPegDistanceSquared = 0.001f;
+    static constexpr float kDropSeconds = 0.5f;
+    static constexpr float kDropHeight = -0.05f;
+    static constexpr float kSwipeRadius = 0.05f;
+    static constexpr float kSwipeLength = 10.0f;
+    static constexpr float kDeleteAllSeconds = 0.5f;
+
+    // Its scale factor turns screen pixels into canvas units.
+    Ref<Canvas> canvas;
+    // The palette's scroll view; it does not scroll vertically while a finger drags.
+    Ref<ScrollRect> scrollRect;
+    std::shared_ptr<Mesh> meltedPearl;
+    std::shared_ptr<Mesh> regularPearl;
+    InputTypes selectedInputType = InputTypes::draw;
+    // Parent of every pool bead; its local frame is the board frame.
+    Ref<Transform> pearlParent;
+    // A bead: its first child holds the coloured mesh.
+    Template pearlPrefab;
+    // The palette colours in palette order.
+    std::vector<Color32> pearlColors;
+    // The selection highlights of the palette buttons, in palette order.
+    std::vector<Ref<GameObject>> pearlColorButtons;
+    std::vector<Ref<Image>> inputButtons;
+    Ref<Image> deleteBtnImg;
+    std::shared_ptr<Sprite> enabledDeleteBtnImg;
+    std::shared_ptr<Sprite> disabledDeleteBtnImg;
+    Ref<GameObject> doneBtn;
+    Ref<GameObject> sendBtn;
+    Ref<GameObject> materialDrawer;
+    Ref<GameObject> ironObj;
+    // Root of the board, moved by panning.
+    Ref<Transform> rootObj;
+    // Filled by board loading before Ready.
+    PegPoints pegPoints;
+    // Every peg position, in the nearest-peg grid's cell order.
+    std::vector<Vec2> sortedPegs;
+    // One bead per peg: the placed beads first.
+    std::vector<Ref<GameObject>> pearlPool;
+    // Placed beads; the index of the next free bead.
+    std::int32_t curPearl = 0;
+    // Index of the selected colour in pearlColors.
+    std::int32_t curMaterial = -1;
+    // Touches are handled only while set.
+    bool ready = false;
+    // The iron is out: touches go to the iron.
+    bool ironingMode = false;
+    Vec2 ironingOffset{0.0f};
+    // Set by the last nearest-peg search when the touch was on no peg or over the palette.
+    bool outOfBounds = false;
+    Ref<IronCombine> ironCombine;
+    // World position of rootObj when the scene started.
+    Vec3 origRootOffset{0.0f};
+    // The current touch has moved.
+    bool isDragging = false;
+    // A colour has been selected once; later selections play a sound.
+    bool colorsReady = false;
+    // The dragged object: a bead from the palette, or the iron.
+    Ref<GameObject> assignment;
+    Ref<DrawerBtn> drawerAssignment;
+    // A dragged bead shows this far up and to the left of the finger.
+    Vec3 offset{0.04f, -0.04f, 0.0f};
+    // The dragged bead is a new one from the palette.
+    bool dragNew = false;
+    Ray ray;
+    RaycastHit hit;
+    LayerMask pegMask = LayerBit(kPegLayer);
+    LayerMask ironMask = LayerBit(kIronLayer);
+    // The back plate's position, set by board loading.
+    Vec3 plateOffset{0.0f};
+    // The finger holding the iron, −1 for none.
+    std::int32_t ironFingerId = -1;
+
+    // Builds the palette buttons and the bead pool once the pegs exist; selects the first colour.
+    void Ready();
+    // The board has landed: touches count and the zoom slider works.
+    void EnableInput();
+    void SetInputType(InputTypes iType);
+    void SetColor(std::int32_t colorNum);
+    // Gives the bead the selected colour, its light behaviour included.
+    void SetColorForBead(GameObject& bead);
+    void DeleteAll();
+    // Closes the open button panels and returns to drawing after a moment.
+    void CloseDeleteConfirmation();
+    void HideAllInput();
+    // Restores a saved board at once, without animation or sound, once the pool exists.
+    Routine AutoPopulate(std::vector<Vec2> pos, std::vector<std::int32_t> color);
+
+    std::int32_t GetCurPearls() const { return curPearl; }
+    // The placed beads in pool order.
+    std::vector<Ref<GameObject>> GetPearlObjects() const;
+    // Gives every placed bead the melted or the regular mesh in its colour; their mesh holders
+    // in pool order, index for index with GetPearlObjects.
+    std::vector<Ref<MeshFilter>> GetPearlMeshFilters(bool melt);
+    void SetReady(bool value) { ready = value; }
+    void SetIroningMode(bool value) { ironingMode = value; }
+
+    // The nearest peg to a board position taken without the pan; sets outOfBounds when it is
+    // farther than about 0.0316 or the screen position is over the palette band.
+    Vec2 FindClosestPeg(Vec2 pos, Vec2 screenPos);
+
+    // The drag operations the touch dispatch hands touches to.
+    void SetUIAssignment(std::int32_t fingerID, Vec2 pos);
+    void SetIroningAssignment(std::int32_t fingerID, Vec2 pos);
+    void MoveAssignment(std::int32_t fingerID, Vec2 pos);
+    void EndAssignment(std::int32_t fingerID, Vec2 pos);
+    void EndDrawerAssignment(bool wasDragged);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void TouchBegan(std::int32_t fingerId, Vec2 position);
+    void TouchMoved(std::int32_t fingerId, Vec2 position, Vec2 delta);
+    void TouchEnded(std::int32_t fingerId, Vec2 position);
+    // Tap step: places or deletes one bead at the touch.
+    void InputEnded(Vec2 pos);
+    // Swipe step: places or deletes the bead on the peg under the finger.
+    void InputInProgress(Vec2 pos);
+
+    // The world point under a screen position at the depth of the board plane.
+    Vec3 BoardPlanePoint(Vec2 screenPos) const;
+    float CanvasUnitsFromRightEdge(Vec2 screenPos) const;
+    // Places the free bead at curPearl on the peg, coloured.
+    void PlaceNextBead(Vec2 peg, bool rotationFirst);
+    void DropBead(Transform& bead, Vec2 peg, bool rotationFirst);
+    void DeleteBeadOn(Vec2 peg);
+    // A bead back to the pool's resting place, its drop stopped.
+    void ReturnToPool(Transform& bead);
+    // Empties the drag slot; a bead drawn out of the palette goes back with a puff.
+    void ClearAssignment();
+    void ShowDeleteSprite(const std::shared_ptr<Sprite>& sprite);
+    void ShowSelection(std::int32_t colorNum);
+    void HideSelections();
+    Vec3 PanDisplacement() const;
+
+    PegGrid pegGrid_;
+    std::vector<RaycastResult> uiHits_;
+};
+
+}  // namespace kivo
