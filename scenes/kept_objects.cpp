@@ -5,8 +5,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -14,22 +12,13 @@
 #include "game/audio/audio_manager_object.h"
 #include "game/frame/loading_screen.h"
 #include "game/frame/scene_loader.h"
+#include "scenes/ui_parts.h"
 
 namespace kivo {
 namespace {
 
 // Over every scene's own canvases.
 constexpr int kOverlaySortingOrder = 1000;
-
-// A plain one-colour sprite; the art comes with the renderer's content.
-std::shared_ptr<Sprite> PlainSprite(const std::string& name, Color32 colour) {
-    constexpr int kSize = 4;
-    auto texture = std::make_shared<Texture>(kSize, kSize);
-    texture->name = name;
-    for (Color32& pixel : texture->pixels()) pixel = colour;
-    return std::make_shared<Sprite>(name, std::make_shared<SpriteTexture>(texture),
-                                    SpriteRect{0.0f, 0.0f, static_cast<float>(kSize), static_cast<float>(kSize)});
-}
 
 // "EntryState" pops the graphic in; "Load" turns it two rounds over normalized time 0 to 1.
 // The loading screen sets that time from the displayed progress every frame, so the state
@@ -44,17 +33,6 @@ std::shared_ptr<const AnimatorController> LoadingAnimation() {
     auto controller = std::make_shared<AnimatorController>();
     controller->layers.push_back(AnimatorLayer{"Base Layer", {{"EntryState", entry, 1.0f}, {"Load", load, 0.0f}}, {}, "EntryState"});
     return controller;
-}
-
-RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent) {
-    GameObject* object = scene.CreateGameObject(name, std::make_unique<RectTransform>(), parent);
-    return static_cast<RectTransform&>(object->transform());
-}
-
-Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color32 colour) {
-    Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
-    image->SetSprite(PlainSprite(name, colour));
-    return image;
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ public:
     bool loadFailed() const { return loadFailed_; }
 
 protected:
-    void Start() override;
+    // The start sequence: at creation, so the loading screen waits for the board from the start.
+    void Awake() override;
 
 private:
     void FailLoading(const std::string& error);

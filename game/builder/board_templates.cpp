@@ -1,0 +1,87 @@
+#include "game/builder/board_templates.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace kivo {
+namespace {
+
+constexpr float kStudRadius = 0.0075f;
+constexpr float kStudHeight = 0.012f;
+constexpr float kStudRounding = 0.003f;
+constexpr int kStudSegments = 10;
+constexpr float kShadowRadius = 0.012f;
+constexpr int kShadowSegments = 12;
+constexpr float kBlobRadius = 0.034f;
+constexpr int kBlobSegments = 16;
+
+// A disc whose centre and rim have their own colours: soft edges through vertex alpha.
+std::shared_ptr<Mesh> SoftDisc(float radius, int segments, Color32 centre, Color32 rim) {
+    std::shared_ptr<Mesh> disc = MeshBuilders::Disc(radius, segments);
+    std::vector<Color32> colors(static_cast<std::size_t>(disc->vertexCount()), rim);
+    colors[0] = centre;
+    disc->SetColors32(std::move(colors));
+    return disc;
+}
+
+GameObject* AddMeshChild(Scene& scene, const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
+                         std::shared_ptr<Material> material) {
+    GameObject* child = scene.CreateGameObject(name, &parent);
+    child->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+    child->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return child;
+}
+
+}  // namespace
+
+Template PegTemplate(std::shared_ptr<Material> studMaterial, std::shared_ptr<Material> shadowMaterial) {
+    std::shared_ptr<Mesh> stud = MeshBuilders::RoundedCylinder(kStudRadius, kStudHeight, kStudRounding, kStudSegments);
+    stud->name = "Stud";
+    stud->SetColor(kPegColor);
+    std::shared_ptr<Mesh> shadow = SoftDisc(kShadowRadius, kShadowSegments, Color32{0, 0, 0, 110}, Color32{0, 0, 0, 0});
+    shadow->name = "QuadShadow";
+    return [=](Scene& scene) {
+        GameObject* peg = scene.CreateGameObject("Peg");
+        GameObject* studObject = AddMeshChild(scene, "Stud", peg->transform(), stud, studMaterial);
+        studObject->transform().SetLocalPosition({0.0f, 0.0f, -kStudHeight * 0.5f});
+        GameObject* shadowObject = AddMeshChild(scene, "QuadShadow", peg->transform(), shadow, shadowMaterial);
+        // Pegs are placed unturned (board loading keeps their world pose when it parents them), so
+        // this falls to the lower right on screen, away from the light at the upper left.
+        shadowObject->transform().SetLocalPosition({0.002f, -0.002f, -0.0005f});
+        return peg;
+    };
+}
+
+Template PegColliderTemplate() {
+    return [](Scene& scene) {
+        GameObject* target = scene.CreateGameObject("PegCollider");
+        GameObject* collider = scene.CreateGameObject("Collider", &target->transform());
+        collider->SetLayer(kPegLayer);
+        collider->AddComponent<SphereCollider>()->SetRadius(kPegColliderRadius);
+        return target;
+    };
+}
+
+Template OutlineBlobTemplate() {
+    std::shared_ptr<Mesh> blob = SoftDisc(kBlobRadius, kBlobSegments, Color32{255, 255, 255, 255},
+                                          Color32{255, 255, 255, 0});
+    blob->name = "OutlineBlob";
+    auto material = std::make_shared<Material>("Outline Blob", ShaderKind::Transparent);
+    return [=](Scene& scene) {
+        GameObject* root = scene.CreateGameObject("OutlineBlob");
+        GameObject* disc = AddMeshChild(scene, "Blob", root->transform(), blob, material);
+        disc->SetLayer(kOutlineLayer);
+        disc->transform().SetLocalRotation(Euler(-90.0f, 0.0f, 0.0f));
+        return root;
+    };
+}
+
+}  // namespace kivo

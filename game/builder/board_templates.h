@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/math/color.h"
+#include "engine/render/material.h"
+
+namespace kivo {
+
+// Layer of the peg colliders that swipes cast against.
+inline constexpr int kPegLayer = 8;
+// Layer that only the outline camera draws.
+inline constexpr int kOutlineLayer = 9;
+
+// Radius of a peg collider's sphere, centred on its peg: a swipe's sphere cast along a ray
+// across the board then meets the peg nearest the ray first.
+inline constexpr float kPegColliderRadius = 0.01f;
+
+// Colour of a peg that no pattern tints.
+inline constexpr Color32 kPegColor{236, 234, 228, 255};
+
+// A visible peg: first child "Stud", a small rounded cylinder whose vertex colours are its
+// colour (its material shows vertex colours, so a pattern tints the mesh), then "QuadShadow",
+// a soft round shadow on the plate below it. Rises from the board plane towards the camera.
+// The materials are the ones the merged pegs and shadows are drawn with.
+Template PegTemplate(std::shared_ptr<Material> studMaterial, std::shared_ptr<Material> shadowMaterial);
+
+// A peg's touch target: the child "Collider" holds a sphere on the peg layer at the peg.
+Template PegColliderTemplate();
+
+// One blob of the pattern outline: a soft white disc on the outline layer, lying flat in the
+// template's x–z plane so that the quarter turn about x it is placed with shows it to a camera
+// that looks along +z.
+Template OutlineBlobTemplate();
+
+}  // namespace kivo

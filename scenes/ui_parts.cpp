@@ -1,0 +1,53 @@
+#include "scenes/ui_parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/render/texture.h"
+
+namespace kivo {
+
+std::shared_ptr<Sprite> PlainSprite(const std::string& name, Color32 colour) {
+    constexpr int kSize = 4;
+    auto texture = std::make_shared<Texture>(kSize, kSize);
+    texture->name = name;
+    for (Color32& pixel : texture->pixels()) pixel = colour;
+    return std::make_shared<Sprite>(name, std::make_shared<SpriteTexture>(texture),
+                                    SpriteRect{0.0f, 0.0f, static_cast<float>(kSize), static_cast<float>(kSize)});
+}
+
+std::shared_ptr<Sprite> RoundSprite(const std::string& name, Color32 colour, int size) {
+    auto texture = std::make_shared<Texture>(size, size);
+    texture->name = name;
+    const float radius = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float distance = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
+            Color32 pixel = colour;
+            // One pixel of soft edge, and a slightly darker rim for a pressed-in look.
+            pixel.a = static_cast<std::uint8_t>(colour.a * std::clamp(radius - distance, 0.0f, 1.0f));
+            if (distance > radius * 0.82f) {
+                pixel.r = static_cast<std::uint8_t>(pixel.r * 0.8f);
+                pixel.g = static_cast<std::uint8_t>(pixel.g * 0.8f);
+                pixel.b = static_cast<std::uint8_t>(pixel.b * 0.8f);
+            }
+            texture->SetPixel(x, y, pixel);
+        }
+    }
+    const auto side = static_cast<float>(size);
+    return std::make_shared<Sprite>(name, std::make_shared<SpriteTexture>(texture), SpriteRect{0.0f, 0.0f, side, side});
+}
+
+RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent) {
+    GameObject* object = scene.CreateGameObject(name, std::make_unique<RectTransform>(), parent);
+    return static_cast<RectTransform&>(object->transform());
+}
+
+Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color32 colour) {
+    Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
+    image->SetSprite(PlainSprite(name, colour));
+    return image;
+}
+
+}  // namespace kivo
