@@ -46,6 +46,7 @@ protected:
 
 private:
     void KillTweens();
+    void FinishClosing();
 };
 
 }  // namespace kivo
