@@ -14,7 +14,7 @@ Ref<Component>& PaletteSlot() {
 
 }  // namespace
 
-const FluorescentPalette* FluorescentPalette::Instance() {
+const FluorescentPalette* FluorescentPalette::Lookup() {
     Ref<Component>& slot = PaletteSlot();
     if (const auto* known = dynamic_cast<const FluorescentPalette*>(slot.Get())) return known;
     World* world = World::CurrentOrNull();

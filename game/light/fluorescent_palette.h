@@ -21,7 +21,7 @@ public:
 
     // The palette of the loaded scenes, found by a search while none is known or it is gone
     // (as Singleton does); none, with an error in the log, when the scenes have no palette.
-    static const FluorescentPalette* Instance();
+    static const FluorescentPalette* Lookup();
 
 protected:
     ~FluorescentPalette() = default;

@@ -15,12 +15,12 @@ void PearlLightBehaviour::SetColor(Color32 color32) {
 }
 
 bool PearlLightBehaviour::IsFluorescent() const {
-    const FluorescentPalette* palette = FluorescentPalette::Instance();
+    const FluorescentPalette* palette = FluorescentPalette::Lookup();
     return palette != nullptr && palette->IsColorFluorescent(color);
 }
 
 std::shared_ptr<Material> PearlLightBehaviour::GetDarkMaterial(bool& isHighQualityFluorescence) const {
-    const FluorescentPalette* palette = FluorescentPalette::Instance();
+    const FluorescentPalette* palette = FluorescentPalette::Lookup();
     std::shared_ptr<Material> fluorescent =
         palette != nullptr ? palette->GetFluorescentMaterialForColor(color) : nullptr;
     isHighQualityFluorescence = fluorescent != nullptr && IsShaderSupported(*fluorescent);
@@ -43,7 +43,7 @@ void PearlLightBehaviour::ToggleLight(bool isLightOn) {
     if (renderer != nullptr) renderer->SetSharedMaterial(std::move(dark));
     if (glow == nullptr) return;
     if (IsFluorescent() && !isHighQualityFluorescence) {
-        glow->EnableAndSetMaterial(FluorescentPalette::Instance()->GetLowQualityGlowMaterialForColour(color), color);
+        glow->EnableAndSetMaterial(FluorescentPalette::Lookup()->GetLowQualityGlowMaterialForColour(color), color);
     } else {
         glow->Disable();
     }
