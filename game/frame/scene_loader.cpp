@@ -58,7 +58,7 @@ Routine SceneLoader::DoLoad() {
     // A scene that cannot be loaded leaves the player in the scene they were in, with the
     // overlay faded out at once rather than a dead screen behind it.
     if (operation->failed) {
-        Log::Error("ERROR: the scene \"" + requested + "\" could not be loaded; staying in \"" + current + "\".");
+        Log::Error("The scene \"" + requested + "\" could not be loaded; staying in \"" + current + "\".");
     }
     if (loadingScreen) loadingScreen->RemoveLoadingScreen(!operation->failed);
     co_await NextFrame();

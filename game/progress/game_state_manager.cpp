@@ -64,7 +64,7 @@ GameState GameStateManager::Load() {
     std::optional<GameState> state = GameStateFromJson(text, error);
     if (state) return std::move(*state);
     const std::string keptUnder = KeepUnreadable(store, gameStateKey, text);
-    Log::Error("ERROR: " + error + ". The stored text is kept under \"" + keptUnder +
+    Log::Error(error + ". The stored text is kept under \"" + keptUnder +
                "\" and the progress starts empty.");
     return GameState{};
 }

@@ -148,7 +148,7 @@ TEST_F(LoadingScreenTest, ASceneThatCannotBeLoadedLeavesThePlayerWhereTheyWereWi
     StepUntil([&] { return Shown(bg()) && Alpha(bg()) < 1.0f && world_.time() > 0.6; });
     EXPECT_FALSE(Shown(sequence()));
     StepUntilOverlayGone();
-    EXPECT_TRUE(log.Contains("ERROR: the scene \"Nowhere\" could not be loaded; staying in \"MainMenu\"."));
+    EXPECT_TRUE(log.Contains("The scene \"Nowhere\" could not be loaded; staying in \"MainMenu\"."));
     EXPECT_TRUE(IsLoaded("MainMenu"));
     EXPECT_NE(UINavigation::Instance(), nullptr);
     ExpectHidden();

@@ -165,7 +165,7 @@ TEST_F(GameStateManagerTest, AnUnreadableStoredTextIsKeptAsideAndTheRecordStarts
     EXPECT_EQ(store.GetString("game_state_V_1.1_unreadable"), damaged);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
-    EXPECT_TRUE(log.ContainsText("ERROR: The progress record is not valid JSON: "));
+    EXPECT_TRUE(log.ContainsText("The progress record is not valid JSON: "));
     EXPECT_TRUE(log.ContainsText(". The stored text is kept under \"game_state_V_1.1_unreadable\" and the progress starts empty."));
 
     // Reading the same text again keeps no second copy; another unreadable text gets its own key.
