@@ -2,6 +2,7 @@
 
 #include "bench/allocation_counter.h"
 #include "engine/core/world.h"
+#include "engine/device/quality_settings.h"
 #include "engine/device/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/offscreen_render_backend.h"
@@ -59,8 +60,9 @@ constexpr int kBoardSide = 29;
 
 // A full 29 x 29 board as the builder shows it at 1280 x 800: a background and a main camera,
 // the plate, the pegs merged into one mesh, and on every peg a glossy bead with its shadow
-// quad. Beads are separate meshes (range 0: the builder) or merged into one (range 1: a
-// finished piece); range 2 is the builder in the dark look with the glow on.
+// quad. Beads are separate meshes (first argument 0: the builder) or merged into one (1: a
+// finished piece); 2 is the builder in the dark look with the glow on. The second argument is
+// the screen's anti-aliasing.
 void BuildBoard(World& world, bool combinedBeads, bool dark) {
     Camera* background = world.CreateGameObject("bgCam")->AddComponent<Camera>();
     background->depth = -1;
@@ -125,17 +127,27 @@ void BM_GlBoardFrame(benchmark::State& state) {
     }
     Screen::SetSize(1280, 800);
     World world;
+    QualitySettings::SetAntiAliasing(static_cast<int>(state.range(1)));
     world.Service<RenderSystem>().SetBackend(std::move(backend));
     BuildBoard(world, state.range(0) == 1, state.range(0) == 2);
     world.StepFrames(3);
     glFinish();
+    const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
         world.Step();
         glFinish();  // the software rasteriser works until here
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_GlBoardFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlBoardFrame)
+    ->Args({0, 2})
+    ->Args({0, 0})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace kivo
