@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/screen.h"
-#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/canvas_updater.h"
 #include "engine/ui/event_system.h"
 
@@ -26,9 +25,8 @@ void Canvas::ForceUpdateCanvases() { World::Current().Service<CanvasUpdater>().U
 
 void Canvas::Awake() {
     if (rectTransform() == nullptr) Log::Error("The canvas \"" + gameObject().name() + "\" needs a RectTransform");
-    // UI needs its event system to be hit by touches, and its renderer to be seen.
+    // UI needs its event system to be hit by touches.
     gameObject().world().Service<EventSystem>();
-    gameObject().world().Service<CanvasRenderer>();
 }
 
 void Canvas::OnEnable() {

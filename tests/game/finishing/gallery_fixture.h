@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/io/files.h"
+#include "engine/io/paths.h"
+#include "engine/render/mesh_builders.h"
+#include "game/finishing/gallery_input_lock.h"
+#include "game/finishing/gallery_templates.h"
+#include "game/finishing/pearl_properties.h"
+#include "game/finishing/populate_gallery.h"
+#include "game/finishing/simple_data_stream.h"
+#include "tests/engine/io/temporary_folder.h"
+#include "tests/game/finishing/piece_samples.h"
+
+namespace kivo::test {
+
+inline constexpr int kPieceLayer = 9;
+
+// A menu scene as the game's holds the gallery: the gallery object with its contents and a
+// stand-in for the spinner's input lock, the planet, two rainbow objects, the places' parent
+// and the three buttons; the gallery's templates and materials; a temporary data folder for
+// the piece files.
+class GalleryFixture : public ::testing::Test {
+protected:
+    GalleryFixture() {
+        SetPersistentDataPath(data_.path());
+        world_.scenes().Register("MainMenu", [this](Scene& scene) { BuildMenu(scene); });
+    }
+    ~GalleryFixture() override { SetPersistentDataPath({}); }
+
+    void BuildMenu(Scene& scene) {
+        GameObject* galleryObject = scene.CreateGameObject("Gallery");
+        lock_ = galleryObject->AddComponent<GalleryInputLock>();
+        gallery_ = galleryObject->AddComponent<PopulateGallery>();
+        gallery_->meltedPearl = bead_;
+        gallery_->ironedPearlsPrefab =
+            IronedPearlsTemplate(materials_.pieceMaterial, materials_.pieceDarkMaterial, kPieceLayer);
+        gallery_->darkBeadMaterials = materials_.darkBeadMaterials;
+        gallery_->lowQualityBeadFlourescentMaterial = materials_.lowQualityBeadFlourescentMaterial;
+        gallery_->lowQualityGlowPrefab = LowQualityGlowTemplate();
+        gallery_->lowQualityGlowMaterials = materials_.lowQualityGlowMaterials;
+        gallery_->vertexColorGlow = materials_.vertexColorGlow;
+
+        planet_ = &scene.CreateGameObject("newPlanet")->transform();
+        planet_->SetPosition({0.3f, 2.0f, 1.0f});
+        gallery_->planetParent = planet_;
+        gallery_->rainbowObj = &scene.CreateGameObject("Rainbow")->transform();
+        gallery_->rainbowRotator = &scene.CreateGameObject("RainbowRotator")->transform();
+        gallery_->galleryParent = &scene.CreateGameObject("GalleryParent")->transform();
+        gallery_->openGalleryBtn = scene.CreateGameObject("OpenGalleryBtn");
+        gallery_->pearlsNextBtn = scene.CreateGameObject("PearlsNextBtn");
+        gallery_->pearlsPrevBtn = scene.CreateGameObject("PearlsPrevBtn");
+    }
+
+    void OpenMenu() { world_.scenes().LoadScene("MainMenu"); }
+
+    std::string PiecePath(const std::string& name) const { return data_.path() + "/Pearls/" + name; }
+
+    // Writes the piece as the ironing does, through the stream writer.
+    std::string WritePiece(const std::string& name, const SimpleData& data) {
+        EXPECT_TRUE(CreateDirectory(data_.path() + "/Pearls").Ok());
+        const SimpleDataWriteResult written = WriteSimpleDataStream(data);
+        EXPECT_EQ(written.error, "");
+        const std::string path = PiecePath(name);
+        EXPECT_TRUE(WriteAllBytes(path, written.bytes).Ok());
+        return path;
+    }
+
+    // Pieces of 1 to count beads named by successive days, oldest first: piece i has i + 1 beads.
+    std::vector<std::string> WritePieces(int count) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "202401%02d_120000.bytes", i + 1);
+            paths.push_back(WritePiece(name, PieceWithBeads(i + 1)));
+        }
+        return paths;
+    }
+
+    std::vector<std::string> PagePaths() const {
+        std::vector<std::string> paths;
+        for (const Ref<GameObject>& piece : gallery_->pearlList) {
+            paths.push_back(piece ? piece->GetComponent<PearlProperties>()->GetFilePath() : "(destroyed)");
+        }
+        return paths;
+    }
+
+    int LiveObjectsNamed(std::string_view name) const {
+        int count = 0;
+        for (const auto& object : world_.objects()) count += object != nullptr && object->name() == name;
+        return count;
+    }
+
+    static bool Shown(const Ref<GameObject>& object) { return object->activeSelf(); }
+
+    TemporaryFolder data_;
+    World world_;
+    LogCapture log_;
+    std::shared_ptr<Mesh> bead_ = MeshBuilders::RoundedTube(1.35f, 0.55f, 0.5f, 0.2f, 12);
+    GalleryMaterials materials_ = CreateGalleryMaterials();
+    PopulateGallery* gallery_ = nullptr;
+    GalleryInputLock* lock_ = nullptr;
+    Transform* planet_ = nullptr;
+};
+
+}  // namespace kivo::test
