@@ -5,6 +5,8 @@
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/gl/offscreen_render_backend.h"
 #include "scenes/scene_registry.h"
 #include "scenes/startup.h"
 
@@ -65,6 +67,13 @@ GameEntry KivoGame() {
         Log::Info(StartLine(options, mode));
         return std::string();
     };
+    game.makeWindowRenderer = [](const GlContextInfo&) -> std::unique_ptr<RenderBackend> {
+        std::string error;
+        std::unique_ptr<GlRenderBackend> renderer = GlRenderBackend::Create(GlPresentation::Window, error);
+        if (renderer == nullptr) Log::Error("The window's OpenGL cannot run the renderer: " + error + ".");
+        return renderer;
+    };
+    game.makeHeadlessRenderer = [] { return MakeOffscreenRenderBackend(); };
     return game;
 }
 

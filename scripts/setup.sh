@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display server of its own for the window tests, its software OpenGL, and a mouse to click it with
   xvfb xdotool libgl1-mesa-dri
+  # OpenGL without a display server for headless runs and screenshot tests: EGL on Mesa's surfaceless platform
+  libegl1 libegl-mesa0
   # the standard MS-NRBF formatter our piece files are checked against
   mono-mcs mono-runtime
   # a decimal-comma language, to show that stored numbers do not depend on it

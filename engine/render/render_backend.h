@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "engine/core/layer_mask.h"
+#include "engine/device/screen.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
 #include "engine/render/camera.h"
@@ -55,6 +57,34 @@ struct CameraPass {
     const GlowEffect* glow = nullptr;  // the enabled glow of this camera, if any
 };
 
+// A quad over the cameras' picture (the UI, the busy indicator), in screen pixels from the
+// bottom-left corner.
+struct OverlayQuad {
+    std::array<Vec2, 4> corners{};  // bottom-left, top-left, top-right, bottom-right
+    const Texture* texture = nullptr;  // none: the colour alone
+    // Texture coordinates of the bottom-left and the top-right corner; v counts from the
+    // texture's bottom row.
+    Vec2 uvMin{0.0f};
+    Vec2 uvMax{1.0f};
+    Color color;
+    // Shows fillAmount of a turn about the quad's centre, from fillStart radians clockwise
+    // from the top, turning clockwise or not.
+    float fillAmount = 1.0f;
+    float fillStart = 0.0f;
+    bool fillClockwise = true;
+    // Only the part inside clip is drawn.
+    bool clipped = false;
+    PixelRect clip;
+};
+
+// What is drawn over the screen after the cameras, first quad lowest. Everything pointed to
+// lives until DrawOverlay returns.
+struct OverlayPass {
+    int width = 0;
+    int height = 0;
+    std::span<const OverlayQuad> quads;
+};
+
 // Draws what the render system hands it: a GL back-end in a window or offscreen, a null one
 // where there is no GL. Shaders it cannot run are reported through RenderSystem::SetShaderSupported.
 class RenderBackend {
@@ -62,6 +92,8 @@ public:
     virtual ~RenderBackend() = default;
     virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
     virtual void DrawCamera(const CameraPass& pass) = 0;
+    // Called once a frame after the cameras when there is something to draw over them.
+    virtual void DrawOverlay(const OverlayPass&) {}
     virtual void EndFrame() = 0;
     // The screen as the last frame left it, screen-sized RGBA rows from the top.
     virtual void ReadScreen(Texture& image) = 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/device/busy_indicator.h"
 #include "engine/device/screen.h"
 #include "engine/io/png.h"
+#include "engine/render/busy_spinner.h"
 #include "engine/render/camera.h"
 #include "engine/render/glow_effect.h"
 #include "engine/render/light.h"
@@ -75,6 +77,7 @@ void RenderSystem::RenderFrame() {
     }
     CollectDrawables();
     for (Camera* camera : cameraOrder_) DrawCamera(*camera);
+    DrawOverlay();
     backend_->EndFrame();
     ++framesRendered_;
     drawnFrame_ = world_.frameCount();
@@ -149,6 +152,15 @@ void RenderSystem::CollectItems(const Camera& camera, const Mat4& view) {
     for (const ParticleSystem* system : particleSystems_) {
         if (system->particleCount() > 0 && InMask(*system, camera.cullingMask)) visibleParticles_.push_back(system);
     }
+}
+
+void RenderSystem::DrawOverlay() {
+    overlay_.clear();
+    if (overlaySource_) overlaySource_(overlay_);
+    if (BusyIndicator::isRunning()) {
+        AppendBusySpinner(overlay_, BusyIndicator::style(), world_.time(), Screen::width(), Screen::height());
+    }
+    if (!overlay_.empty()) backend_->DrawOverlay(OverlayPass{Screen::width(), Screen::height(), overlay_});
 }
 
 void RenderSystem::CaptureScreenshot(std::string path) { pendingCaptures_.push_back(std::move(path)); }

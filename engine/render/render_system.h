@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ public:
 
     int framesRendered() const { return framesRendered_; }
 
+    // Adds the quads drawn over the cameras (the UI's canvases) to the list, each frame after
+    // the cameras; the busy indicator goes over them.
+    using OverlaySource = std::function<void(std::vector<OverlayQuad>&)>;
+    void SetOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
+
 private:
     friend class Camera;
     friend class Light;
@@ -82,6 +88,7 @@ private:
     void CollectDrawables();
     void DrawCamera(Camera& camera);
     void CollectItems(const Camera& camera, const Mat4& view);
+    void DrawOverlay();
     void WritePendingCaptures();
 
     World& world_;
@@ -92,6 +99,7 @@ private:
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<std::string> pendingCaptures_;
+    OverlaySource overlaySource_;
     int framesRendered_ = 0;
     bool drawOnlyWhenCaptured_ = false;
     std::uint64_t drawnFrame_ = ~std::uint64_t{0};  // the world's frame the screen shows; none yet
@@ -102,6 +110,7 @@ private:
     std::vector<DrawItem> items_;
     std::vector<const ParticleSystem*> visibleParticles_;
     std::vector<LightItem> lightItems_;
+    std::vector<OverlayQuad> overlay_;
 };
 
 // Whether the current world's device runs the material's shader.

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/screen.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/canvas_updater.h"
 #include "engine/ui/event_system.h"
 
@@ -25,8 +26,9 @@ void Canvas::ForceUpdateCanvases() { World::Current().Service<CanvasUpdater>().U
 
 void Canvas::Awake() {
     if (rectTransform() == nullptr) Log::Error("The canvas \"" + gameObject().name() + "\" needs a RectTransform");
-    // UI needs its event system to be hit by touches.
+    // UI needs its event system to be hit by touches, and its renderer to be seen.
     gameObject().world().Service<EventSystem>();
+    gameObject().world().Service<CanvasRenderer>();
 }
 
 void Canvas::OnEnable() {

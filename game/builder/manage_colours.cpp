@@ -166,14 +166,18 @@ void ManageColours::BuildGrayscaleDict() {
 }
 
 void ManageColours::Init() {
+    if (!colorBtnPrefab) {
+        Log::Error(kDataError + std::string("there is no palette button template; the palette stays empty."));
+        return;
+    }
     for (std::size_t i = 0; i < availableColors.size(); ++i) {
         const Color32 color = availableColors[i];
         const bool fluorescent = IsColorFluorescent(color);
         const auto index = static_cast<std::int32_t>(i);
-        GameObject* button = Instantiate(colorBtnPrefab, Vec3(0.0f), kIdentityRotation);
+        // Made under the layout at the world origin, unturned: its world pose is kept as it is parented.
+        GameObject* button = Instantiate(colorBtnPrefab, Vec3(0.0f), kIdentityRotation, layoutParent.Get());
         if (button == nullptr) return;
         button->SetName("Colour" + std::to_string(i));
-        button->transform().SetParent(layoutParent.Get(), true);
         button->transform().SetLocalScale(Vec3(1.0f));
         if (auto* materialButton = button->GetComponent<MaterialButton>()) materialButton->colorId = index;
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -20,17 +22,27 @@ inline constexpr const char* kFluorescentBeadSimpleMaterialName = "Fluorescent B
 inline constexpr const char* kFluorescentBeadMaterialPrefix = "Fluorescent Bead ";
 inline constexpr const char* kLowQualityGlowMaterialPrefix = "Low Quality Bead Glow ";
 
+// The gallery's low-quality glow materials are named with this prefix instead.
+inline constexpr const char* kGalleryLowQualityGlowMaterialPrefix = "Main Menu Low Quality Bead Glow ";
+
 struct FluorescentBeadColour {
     const char* name;
     Color32 color;
+    // The vertex colour of its glow quad where the fluorescent shader does not run.
+    Color32 lowQualityGlow;
 };
 
 // In the order the palette offers them.
 inline constexpr std::array<FluorescentBeadColour, 3> kFluorescentBeadColours{{
-    {"Green", {120, 255, 80, 255}},
-    {"Red", {255, 70, 90, 255}},
-    {"Blue", {70, 160, 255, 255}},
+    {"Green", {120, 255, 80, 255}, {22, 68, 14, 255}},
+    {"Red", {255, 70, 90, 255}, {83, 18, 12, 255}},
+    {"Blue", {70, 160, 255, 255}, {7, 20, 86, 255}},
 }};
+
+// The glow quad colour that a low-quality glow material's name stands for: prefix + a
+// fluorescent colour's name; none for any other name.
+std::optional<Color32> LowQualityGlowColour(std::string_view materialName,
+                                            std::string_view prefix = kLowQualityGlowMaterialPrefix);
 
 // The looks of a bead: lit, in the dark, and in the dark as a fluorescent colour.
 struct BeadMaterials {

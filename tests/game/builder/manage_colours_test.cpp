@@ -189,6 +189,14 @@ TEST_F(ManageColoursTest, TheFirstSelectionIsSilentAndAPaletteButtonSelectsItsCo
     EXPECT_EQ(SelectSounds(), 1);
 }
 
+TEST_F(ManageColoursTest, WithoutAButtonTemplateThePaletteStaysEmptyAndSaysSo) {
+    Build([](ManageColours& palette) { palette.colorBtnPrefab = nullptr; });
+    palette_->ArrangeColours();
+    palette_->Init();
+    EXPECT_EQ(palette_->GetButtonNumber(), 0);
+    EXPECT_TRUE(log_.Contains("Palette data: there is no palette button template; the palette stays empty."));
+}
+
 TEST_F(ManageColoursTest, UnreadablePatternColoursLeaveThePalettesOwn) {
     Build();
     palette_->SetUsedColors("RGBA(1, 2);");

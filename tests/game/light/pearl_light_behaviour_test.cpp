@@ -166,5 +166,12 @@ TEST(LowQualityGlow, AGlowMaterialOfAnotherNameLeavesTheQuadsColours) {
     EXPECT_FALSE(quad->activeSelf());
 }
 
+TEST(LowQualityGlow, TheGallerysGlowMaterialsNameTheSameColours) {
+    EXPECT_EQ(LowQualityGlowColour("Main Menu Low Quality Bead Glow Red", kGalleryLowQualityGlowMaterialPrefix),
+              (Color32{83, 18, 12, 255}));
+    EXPECT_EQ(LowQualityGlowColour("Main Menu Low Quality Bead Glow Pink", kGalleryLowQualityGlowMaterialPrefix),
+              std::nullopt);
+}
+
 }  // namespace
 }  // namespace kivo
