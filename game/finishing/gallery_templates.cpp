@@ -16,7 +16,6 @@
 namespace kivo {
 namespace {
 
-constexpr const char* kGalleryGlowMaterialPrefix = "Main Menu Low Quality Bead Glow ";
 // Half the diagonal of the largest board's piece, about 29 pegs across.
 constexpr float kPieceColliderRadius = 0.9f;
 constexpr float kGlowQuadSize = 0.1f;
@@ -55,7 +54,7 @@ GalleryMaterials CreateGalleryMaterials() {
         gallery.lowQualityGlowMaterials.push_back({
             kFluorescentBeadColours[i].color,
             beads.fluorescentColorsAndMaterials[i].material,
-            std::make_shared<Material>(kGalleryGlowMaterialPrefix + std::string(kFluorescentBeadColours[i].name),
+            std::make_shared<Material>(kGalleryLowQualityGlowMaterialPrefix + std::string(kFluorescentBeadColours[i].name),
                                        ShaderKind::Additive),
         });
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -16,6 +15,7 @@
 #include "game/finishing/bead_mesh.h"
 #include "game/finishing/pearl_properties.h"
 #include "game/finishing/simple_data_stream.h"
+#include "game/light/bead_materials.h"
 #include "game/light/combined_pearls_light_behaviour.h"
 #include "game/light/light_control.h"
 
@@ -38,18 +38,6 @@ constexpr std::array<Vec3, PopulateGallery::kPageSize> kPlacePositions{{
 constexpr Vec3 kPlaceScale{0.1f};
 constexpr float kPieceDepth = -0.05f;
 constexpr float kGlowDepth = -0.001f;
-
-struct GlowColour {
-    std::string_view materialName;
-    Color32 color;
-};
-
-// A glow quad's colour by the name of its bead colour's glow material.
-constexpr GlowColour kGlowColours[] = {
-    {"Main Menu Low Quality Bead Glow Green", {22, 68, 14, 255}},
-    {"Main Menu Low Quality Bead Glow Red", {83, 18, 12, 255}},
-    {"Main Menu Low Quality Bead Glow Blue", {7, 20, 86, 255}},
-};
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -342,8 +330,8 @@ GameObject* PopulateGallery::CreateLowQualityGlow(std::span<const Vec3> position
             auto mesh = std::find_if(coloured.begin(), coloured.end(), [&](const auto& c) { return c.first == glow.get(); });
             if (mesh == coloured.end()) {
                 std::shared_ptr<Mesh> copy = quadFilter->sharedMesh()->Clone();
-                for (const GlowColour& colour : kGlowColours) {
-                    if (glow->name == colour.materialName) SetVertexColors(*copy, colour.color);
+                if (const auto colour = LowQualityGlowColour(glow->name, kGalleryLowQualityGlowMaterialPrefix)) {
+                    SetVertexColors(*copy, *colour);
                 }
                 mesh = coloured.insert(coloured.end(), {glow.get(), std::move(copy)});
             }
