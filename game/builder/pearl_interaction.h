@@ -174,8 +174,12 @@ private:
     // Swipe step: places or deletes the bead on the peg under the finger.
     void InputInProgress(Vec2 pos);
 
+    void SelectColor(std::int32_t colorNum, bool silently);
+
     // The world point under a screen position at the depth of the board plane.
     Vec3 BoardPlanePoint(Vec2 screenPos) const;
+    // The board position of a world point on the unpanned board.
+    static Vec2 BoardPosition(const Vec3& world);
     float CanvasUnitsFromRightEdge(Vec2 screenPos) const;
     // Places the free bead at curPearl on the peg, coloured.
     void PlaceNextBead(Vec2 peg, bool rotationFirst);
@@ -191,6 +195,8 @@ private:
     Vec3 PanDisplacement() const;
 
     PegGrid pegGrid_;
+    // Ready has built the pool.
+    bool poolReady_ = false;
     std::vector<RaycastResult> uiHits_;
 };
 

@@ -26,6 +26,7 @@ private:
                    float& bestDistance) const;
 
     Vec2 min_{0.0f};
+    Vec2 max_{0.0f};
     float cellSize_ = 1.0f;
     int columns_ = 0;
     int rows_ = 0;

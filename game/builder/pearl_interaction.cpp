@@ -1,0 +1,525 @@
+#include "game/builder/pearl_interaction.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/device/screen.h"
+#include "engine/math/random.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/fx_manager.h"
+#include "game/builder/drawer_btn.h"
+#include "game/builder/extend_listener.h"
+#include "game/builder/invariant_number.h"
+#include "game/builder/manage_colours.h"
+#include "game/builder/material_button.h"
+#include "game/builder/navigation_control.h"
+#include "game/finishing/iron_combine.h"
+#include "game/frame/input_helper.h"
+#include "game/frame/public_static_vars.h"
+#include "game/light/pearl_light_behaviour.h"
+
+namespace kivo {
+namespace {
+
+// A bead counts as the one on a peg when its board position is this close.
+constexpr float kSamePositionSquared = 0.00001f * 0.00001f;
+// A move counts when the finger went farther than this, in pixels along x or y, since the last frame.
+constexpr float kMoveThreshold = 1.0f;
+constexpr Color32 kUncolouredBead{255, 255, 255, 255};
+
+// The first child of a bead holds its coloured mesh.
+MeshFilter* BeadMesh(const GameObject& bead) {
+    const Transform& root = bead.transform();
+    return root.childCount() > 0 ? root.GetChild(0)->gameObject().GetComponent<MeshFilter>() : nullptr;
+}
+
+Color32 BeadColor(MeshFilter& filter) {
+    const std::vector<Color32>& colors = filter.mesh()->colors32();
+    return colors.empty() ? kUncolouredBead : colors.front();
+}
+
+std::string PositionText(const Vec3& position) {
+    std::string text = "(";
+    for (int axis = 0; axis < 3; ++axis) {
+        if (axis > 0) text += ", ";
+        text += FormatInvariantG7(position[axis]);
+    }
+    text += ')';
+    return text;
+}
+
+}  // namespace
+
+std::size_t BoardPositionHash::operator()(const Vec2& position) const noexcept {
+    // Adding zero turns −0 into +0, which compares equal and must hash alike.
+    const auto x = std::bit_cast<std::uint32_t>(position.x + 0.0f);
+    const auto y = std::bit_cast<std::uint32_t>(position.y + 0.0f);
+    return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(x) << 32) | y);
+}
+
+void PearlInteraction::Awake() {
+    ironCombine = gameObject().GetComponent<IronCombine>();
+    if (rootObj) origRootOffset = rootObj->position();
+}
+
+void PearlInteraction::Ready() {
+    ManageColours* colours = ManageColours::Instance();
+    if (colours != nullptr) colours->Init();
+
+    sortedPegs.clear();
+    sortedPegs.reserve(pegPoints.size());
+    for (const auto& [peg, occupied] : pegPoints) sortedPegs.push_back(peg);
+    pegGrid_.Build(sortedPegs);
+
+    pearlPool.reserve(pearlPool.size() + sortedPegs.size());
+    for (std::size_t i = 0; i < sortedPegs.size(); ++i) {
+        pearlPool.emplace_back(Instantiate(pearlPrefab, Vec3(0.0f), kIdentityRotation, pearlParent.Get()));
+    }
+
+    if (colours != nullptr) {
+        pearlColors = colours->availableColors;
+        pearlColorButtons = colours->GetPearlColorBtnSelection();
+    }
+    poolReady_ = true;
+    SetColor(0);
+}
+
+void PearlInteraction::EnableInput() {
+    ready = true;
+    if (NavigationControl* navigation = NavigationControl::Instance()) navigation->EnableSlider(true);
+}
+
+void PearlInteraction::Update() {
+    for (const Touch& touch : InputHelper::GetTouches()) {
+        // A handler may switch input off (the iron's release); later touches of the frame then wait.
+        if (!ready) return;
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                TouchBegan(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Moved:
+                TouchMoved(touch.fingerId, touch.position, touch.deltaPosition);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                TouchEnded(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+        }
+    }
+}
+
+void PearlInteraction::TouchBegan(std::int32_t fingerId, Vec2 position) {
+    if (ironingMode && ironFingerId != -1) return;
+    ClearAssignment();
+    isDragging = false;
+    dragNew = false;
+    if (scrollRect) scrollRect->vertical = true;
+    if (ironingMode) {
+        SetIroningAssignment(fingerId, position);
+    } else {
+        SetUIAssignment(fingerId, position);
+    }
+}
+
+void PearlInteraction::TouchMoved(std::int32_t fingerId, Vec2 position, Vec2 delta) {
+    const float band = PublicStaticVars::hasNotch ? PublicStaticVars::builderNotchOffset + kPaletteBand : kPaletteBand;
+    if (CanvasUnitsFromRightEdge(position) <= band) return;
+    if (std::abs(delta.x) <= kMoveThreshold && std::abs(delta.y) <= kMoveThreshold) return;
+    if (scrollRect) scrollRect->vertical = false;
+    isDragging = true;
+    if (assignment || drawerAssignment) {
+        MoveAssignment(fingerId, position);
+    } else if (!ironingMode) {
+        InputInProgress(position);
+    }
+}
+
+void PearlInteraction::TouchEnded(std::int32_t fingerId, Vec2 position) {
+    if (drawerAssignment) EndDrawerAssignment(isDragging);
+    if (assignment && isDragging) {
+        EndAssignment(fingerId, position);
+        return;
+    }
+    // A bead picked up and never drawn out of the palette stays in the pool: the pick-up ends
+    // with its finger, so a later move of another finger cannot carry it off.
+    if (dragNew) {
+        assignment = nullptr;
+        dragNew = false;
+    }
+    if (!ironingMode) InputEnded(position);
+}
+
+Vec2 PearlInteraction::FindClosestPeg(Vec2 pos, Vec2 screenPos) {
+    const Vec3 pan = PanDisplacement();
+    pos += Vec2(pan.x, pan.y);
+    float distanceSquared = 0.0f;
+    const int nearest = pegGrid_.Nearest(sortedPegs, pos, distanceSquared);
+    if (nearest < 0) {
+        outOfBounds = true;
+        return pos;
+    }
+    if (distanceSquared > kMaxPegDistanceSquared) {
+        outOfBounds = true;
+    } else if (CanvasUnitsFromRightEdge(screenPos) < kPaletteBand) {
+        outOfBounds = true;  // over the palette; no notch allowance here
+    }
+    return sortedPegs[static_cast<std::size_t>(nearest)];
+}
+
+void PearlInteraction::InputEnded(Vec2 pos) {
+    outOfBounds = false;
+    const Vec3 world = BoardPlanePoint(pos);
+    const Vec2 peg = FindClosestPeg(BoardPosition(world), pos);
+    if (isDragging || outOfBounds) return;
+    const auto found = pegPoints.find(peg);
+    if (found == pegPoints.end()) return;
+    if (selectedInputType == InputTypes::draw && !found->second) {
+        PlaceNextBead(peg, false);
+    } else if (selectedInputType == InputTypes::delete_ && found->second) {
+        DeleteBeadOn(peg);
+    }
+}
+
+void PearlInteraction::InputInProgress(Vec2 pos) {
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return;
+    ray = camera->ScreenPointToRay(pos);
+    if (selectedInputType != InputTypes::draw && selectedInputType != InputTypes::delete_) return;
+    if (!Physics::SphereCast(ray, kSwipeRadius, hit, kSwipeLength, pegMask)) return;
+    // The collider sits on a child of the peg's touch target, which carries the peg's position.
+    Transform* hitTransform = hit.transform();
+    Transform* target = hitTransform->parent() != nullptr ? hitTransform->parent() : hitTransform;
+    const Vec3& local = target->localPosition();
+    const Vec2 peg(local.x, local.y);
+    const auto found = pegPoints.find(peg);
+    if (found == pegPoints.end()) {
+        Log::Warning("Not found: " + PositionText(local));
+        return;
+    }
+    if (selectedInputType == InputTypes::draw && !found->second) {
+        PlaceNextBead(peg, true);
+    } else if (selectedInputType == InputTypes::delete_ && found->second) {
+        DeleteBeadOn(peg);
+    }
+}
+
+void PearlInteraction::PlaceNextBead(Vec2 peg, bool rotationFirst) {
+    if (curPearl >= static_cast<std::int32_t>(pearlPool.size())) return;
+    GameObject* bead = pearlPool[static_cast<std::size_t>(curPearl)].Get();
+    if (bead == nullptr) return;
+    DropBead(bead->transform(), peg, rotationFirst);
+    SetColorForBead(*bead);
+    ++curPearl;
+}
+
+void PearlInteraction::DropBead(Transform& bead, Vec2 peg, bool rotationFirst) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFXbead();
+    bead.SetLocalPosition({peg.x, peg.y, kDropHeight});
+    const Quat rest = bead.localRotation();
+    Random& random = Random::Default();
+    const Vec3 tilt(static_cast<float>(random.Range(-20, 20)), static_cast<float>(random.Range(-5, 5)),
+                    static_cast<float>(random.Range(-15, 15)));
+    bead.SetLocalRotation(rest * Euler(tilt));
+
+    TweenManager& tweens = Tweens();
+    auto turnBack = [&] { tweens.LocalRotate(bead, rest, kDropSeconds).SetEase(Ease::InOutCubic); };
+    auto settle = [&] { tweens.LocalMove(bead, Vec3(peg, 0.0f), kDropSeconds).SetEase(Ease::InOutCubic); };
+    if (rotationFirst) {
+        turnBack();
+        settle();
+    } else {
+        settle();
+        turnBack();
+    }
+    pegPoints[peg] = true;
+}
+
+// A bead still dropping sits at its peg's x and y already, only higher: matching the board
+// position alone finds it, and returning it stops its drop.
+void PearlInteraction::DeleteBeadOn(Vec2 peg) {
+    for (std::int32_t i = 0; i < curPearl; ++i) {
+        GameObject* bead = pearlPool[static_cast<std::size_t>(i)].Get();
+        if (bead == nullptr) continue;
+        const Vec3& at = bead->transform().localPosition();
+        const Vec2 away = Vec2(at.x, at.y) - peg;
+        if (glm::dot(away, away) > kSamePositionSquared) continue;
+        if (AudioManager* audio = AudioManager::Instance()) audio->SFXdeleteBead();
+        ReturnToPool(bead->transform());
+        const auto index = pearlPool.begin() + i;
+        std::rotate(index, index + 1, pearlPool.end());
+        --curPearl;
+        break;
+    }
+    pegPoints[peg] = false;
+}
+
+// A drop still running is finished at once, so the bead is upright and never drifts back
+// onto a peg that counts as free.
+void PearlInteraction::ReturnToPool(Transform& bead) {
+    Tweens().Kill(&bead, true);
+    bead.SetLocalPosition(Vec3(0.0f));
+}
+
+void PearlInteraction::SetColor(std::int32_t colorNum) { SelectColor(colorNum, false); }
+
+void PearlInteraction::SelectColor(std::int32_t colorNum, bool silently) {
+    if (isDragging) return;
+    if (colorNum < 0 || colorNum >= static_cast<std::int32_t>(pearlColors.size())) {
+        Log::Error("There is no bead colour " + std::to_string(colorNum) + " in a palette of " +
+                   std::to_string(pearlColors.size()) + ".");
+        return;
+    }
+    HideSelections();
+    curMaterial = colorNum;
+    ShowSelection(curMaterial);
+    if (colorsReady) {
+        if (!silently) {
+            if (AudioManager* audio = AudioManager::Instance()) audio->SFXselectColor();
+        }
+    } else {
+        colorsReady = true;
+    }
+    SetInputType(InputTypes::draw);
+}
+
+void PearlInteraction::SetColorForBead(GameObject& bead) {
+    if (curMaterial < 0 || curMaterial >= static_cast<std::int32_t>(pearlColors.size())) return;
+    const Color32 color = pearlColors[static_cast<std::size_t>(curMaterial)];
+    if (PearlLightBehaviour* light = bead.GetComponentInChildren<PearlLightBehaviour>(true)) light->SetColor(color);
+    if (MeshFilter* filter = BeadMesh(bead)) filter->mesh()->SetColor(color);
+}
+
+void PearlInteraction::SetInputType(InputTypes iType) {
+    if (ExtendListener* panels = ExtendListener::Instance()) panels->Close();
+    AudioManager* audio = AudioManager::Instance();
+    switch (iType) {
+        case InputTypes::delete_:
+            if (audio != nullptr) audio->SFXdeletePearls();
+            if (selectedInputType == InputTypes::delete_) {
+                selectedInputType = InputTypes::draw;
+                ShowDeleteSprite(disabledDeleteBtnImg);
+                ShowSelection(curMaterial);
+            } else {
+                selectedInputType = InputTypes::delete_;
+                ShowDeleteSprite(enabledDeleteBtnImg);
+                HideSelections();
+            }
+            break;
+        case InputTypes::deleteAll:
+            if (audio != nullptr) audio->SFXdelete();
+            selectedInputType = InputTypes::deleteAll;
+            DeleteAll();
+            ShowDeleteSprite(disabledDeleteBtnImg);
+            break;
+        case InputTypes::draw:
+            selectedInputType = InputTypes::draw;
+            ShowDeleteSprite(disabledDeleteBtnImg);
+            ShowSelection(curMaterial);
+            break;
+    }
+}
+
+void PearlInteraction::DeleteAll() {
+    for (const Ref<GameObject>& bead : pearlPool) {
+        if (bead) ReturnToPool(bead->transform());
+    }
+    for (auto& [peg, occupied] : pegPoints) occupied = false;
+    curPearl = 0;
+    // A bead being dragged went back with the others; dropping it later would count a bead
+    // that is not next in the pool.
+    if (dragNew) {
+        assignment = nullptr;
+        dragNew = false;
+    }
+    CloseDeleteConfirmation();
+}
+
+void PearlInteraction::CloseDeleteConfirmation() {
+    if (ExtendListener* panels = ExtendListener::Instance()) panels->Close();
+    Invoke(kDeleteAllSeconds, [this] { SetInputType(InputTypes::draw); });
+}
+
+void PearlInteraction::HideAllInput() {
+    for (const Ref<Image>& button : inputButtons) {
+        if (button) button->gameObject().SetActive(false);
+    }
+    for (const Ref<GameObject>& object : {doneBtn, sendBtn, materialDrawer}) {
+        if (object) object->SetActive(false);
+    }
+}
+
+void PearlInteraction::ShowDeleteSprite(const std::shared_ptr<Sprite>& sprite) {
+    if (!deleteBtnImg) return;
+    deleteBtnImg->SetSprite(sprite);
+    deleteBtnImg->SetNativeSize();
+}
+
+void PearlInteraction::ShowSelection(std::int32_t colorNum) {
+    if (colorNum < 0 || colorNum >= static_cast<std::int32_t>(pearlColorButtons.size())) return;
+    if (const Ref<GameObject>& selection = pearlColorButtons[static_cast<std::size_t>(colorNum)]) {
+        selection->SetActive(true);
+    }
+}
+
+void PearlInteraction::HideSelections() {
+    for (const Ref<GameObject>& selection : pearlColorButtons) {
+        if (selection) selection->SetActive(false);
+    }
+}
+
+// Positions that are no free peg, beads beyond the pool and colours outside the palette are
+// left out with one log line: the rest of the board comes back, and every placed bead keeps
+// sitting on its own peg.
+Routine PearlInteraction::AutoPopulate(std::vector<Vec2> pos, std::vector<std::int32_t> color) {
+    auto waiting = [this] { return !poolReady_; };
+    if (waiting()) {
+        While pool(waiting);
+        co_await pool;
+    }
+    if (pos.size() != color.size()) {
+        Log::Error("A saved board lists " + std::to_string(pos.size()) + " positions and " +
+                   std::to_string(color.size()) + " colours; the extra entries are not restored.");
+    }
+    const std::size_t count = std::min(pos.size(), color.size());
+    std::size_t skipped = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const auto peg = pegPoints.find(pos[j]);
+        const bool validColor = color[j] >= 0 && color[j] < static_cast<std::int32_t>(pearlColors.size());
+        if (peg == pegPoints.end() || peg->second || !validColor ||
+            curPearl >= static_cast<std::int32_t>(pearlPool.size())) {
+            ++skipped;
+            continue;
+        }
+        GameObject* bead = pearlPool[static_cast<std::size_t>(curPearl)].Get();
+        if (bead == nullptr) {
+            ++skipped;
+            continue;
+        }
+        // The child chose none of these colours: restoring selects them without a sound.
+        SelectColor(color[j], true);
+        bead->transform().SetLocalPosition(Vec3(pos[j], 0.0f));
+        peg->second = true;
+        SetColorForBead(*bead);
+        ++curPearl;
+    }
+    if (skipped > 0) {
+        Log::Warning("A saved board had " + std::to_string(skipped) +
+                     " beads that are not on a free peg of this board or not in its palette; they are left out.");
+    }
+}
+
+std::vector<Ref<GameObject>> PearlInteraction::GetPearlObjects() const {
+    return std::vector<Ref<GameObject>>(pearlPool.begin(), pearlPool.begin() + curPearl);
+}
+
+std::vector<Ref<MeshFilter>> PearlInteraction::GetPearlMeshFilters(bool melt) {
+    std::vector<Ref<MeshFilter>> filters;
+    filters.reserve(static_cast<std::size_t>(curPearl));
+    for (std::int32_t i = 0; i < curPearl; ++i) {
+        GameObject* bead = pearlPool[static_cast<std::size_t>(i)].Get();
+        MeshFilter* filter = bead != nullptr ? BeadMesh(*bead) : nullptr;
+        if (filter != nullptr) {
+            const Color32 color = BeadColor(*filter);
+            filter->SetSharedMesh(melt ? meltedPearl : regularPearl);
+            filter->mesh()->SetColor(color);
+        }
+        filters.emplace_back(filter);
+    }
+    return filters;
+}
+
+void PearlInteraction::SetUIAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
+    EventSystem::current().RaycastAll(pos, uiHits_);
+    if (uiHits_.empty() || uiHits_.front().gameObject == nullptr) return;
+    // A touch on any part of a control counts as on the control: its images may lie over it.
+    const GameObject& topmost = *uiHits_.front().gameObject;
+    MaterialButton* colourButton = topmost.GetComponentInParent<MaterialButton>();
+    if (colourButton != nullptr && curPearl < static_cast<std::int32_t>(pearlPool.size())) {
+        assignment = pearlPool[static_cast<std::size_t>(curPearl)];
+        dragNew = true;
+        SetColor(colourButton->GetColorID());
+        if (assignment) SetColorForBead(*assignment);
+    }
+    if (DrawerBtn* drawer = topmost.GetComponentInParent<DrawerBtn>()) {
+        drawerAssignment = drawer;
+        drawer->SetOrigin(pos.x);
+    }
+}
+
+// The iron's drag comes with ironing; until then, in ironing mode, touches move nothing.
+void PearlInteraction::SetIroningAssignment(std::int32_t /*fingerID*/, Vec2 /*pos*/) {}
+
+void PearlInteraction::MoveAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
+    if (!ironingMode && dragNew && assignment) {
+        const Vec3 world = BoardPlanePoint(pos);
+        assignment->transform().SetPosition({world.x - offset.x, world.y - offset.y, kDropHeight});
+    }
+    if (drawerAssignment) drawerAssignment->MoveDrawer(pos.x);
+}
+
+void PearlInteraction::EndAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
+    if (ironingMode || !ready || !dragNew || !assignment) return;
+    Transform& bead = assignment->transform();
+    outOfBounds = false;
+    const Vec3 world = BoardPlanePoint(pos) - offset;
+    const Vec2 peg = FindClosestPeg(BoardPosition(world), pos);
+    const auto found = pegPoints.find(peg);
+    assignment = nullptr;
+    if (outOfBounds || found == pegPoints.end() || found->second) {
+        if (FXManager* effects = FXManager::Instance()) effects->DoPuffFX(bead.position());
+        ReturnToPool(bead);
+        return;
+    }
+    DropBead(bead, peg, false);
+    ++curPearl;
+}
+
+void PearlInteraction::EndDrawerAssignment(bool wasDragged) {
+    if (!wasDragged && drawerAssignment) drawerAssignment->ToggleDrawer();
+    drawerAssignment = nullptr;
+}
+
+// A second finger empties the slot; a bead it held was drawn out of the palette by then and
+// would stay where it was last drawn, so it goes back to the pool with a puff.
+void PearlInteraction::ClearAssignment() {
+    if (assignment && dragNew && isDragging) {
+        Transform& bead = assignment->transform();
+        if (FXManager* effects = FXManager::Instance()) effects->DoPuffFX(bead.position());
+        ReturnToPool(bead);
+    }
+    assignment = nullptr;
+}
+
+Vec3 PearlInteraction::BoardPlanePoint(Vec2 screenPos) const {
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return Vec3(0.0f);
+    const float depth = -camera->transform().localPosition().z;
+    return camera->ScreenToWorldPoint({screenPos.x, screenPos.y, depth});
+}
+
+// The board frame is the world turned half a turn about the viewing axis: negating undoes the
+// turn, so a panned board, whose points may have positive world coordinates, still maps right.
+Vec2 PearlInteraction::BoardPosition(const Vec3& world) { return {-world.x, -world.y}; }
+
+float PearlInteraction::CanvasUnitsFromRightEdge(Vec2 screenPos) const {
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    return (static_cast<float>(Screen::width()) - screenPos.x) / scale;
+}
+
+Vec3 PearlInteraction::PanDisplacement() const { return rootObj ? rootObj->position() - origRootOffset : Vec3(0.0f); }
+
+}  // namespace kivo
