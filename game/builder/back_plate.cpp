@@ -7,11 +7,15 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/builder/cam_control.h"
 #include "game/light/color_conversion.h"
+#include "game/light/switch_material_on_light_toggle.h"
 
 namespace kivo {
 namespace {
 
 using Json = nlohmann::json;
+
+// The dark lowers the plate to a deep blue-violet shade of its colour.
+constexpr Color kDarkTint{0.24f, 0.2f, 0.42f, 1.0f};
 
 // Far beyond any board; a larger plate is damaged data.
 constexpr std::size_t kMaxOutlinePoints = 100000;
@@ -168,6 +172,9 @@ GameObject* BuildBackPlate(const BackPlateAsset& plate, Scene& scene) {
     GameObject* object = scene.CreateGameObject("BackPlate");
     object->AddComponent<MeshFilter>()->SetSharedMesh(plate.mesh);
     object->AddComponent<MeshRenderer>()->SetSharedMaterial(plate.material);
+    auto* look = object->AddComponent<SwitchMaterialOnLightToggle>();
+    look->lightMaterial = plate.material;
+    look->darkMaterial = plate.darkMaterial;
     auto* placement = object->AddComponent<CamControl>();
     placement->camPos = plate.data.camPos;
     placement->platePos = plate.data.platePos;
@@ -185,7 +192,11 @@ void RegisterBackPlateKind(AssetLoader& loader) {
             asset->data = std::move(data.value);
             asset->mesh = BackPlateMesh(asset->data);
             asset->material = std::make_shared<Material>("BackPlate " + asset->data.board);
-            asset->material->SetColor(ToDisplayColor(asset->data.color));
+            const Color color = ToDisplayColor(asset->data.color);
+            asset->material->SetColor(color);
+            asset->darkMaterial = std::make_shared<Material>("BackPlate Dark " + asset->data.board);
+            asset->darkMaterial->SetColor(
+                Color{color.r * kDarkTint.r, color.g * kDarkTint.g, color.b * kDarkTint.b, color.a});
             return IoResult<std::shared_ptr<BackPlateAsset>>::Success(std::move(asset));
         },
         BuildBackPlate);

@@ -48,9 +48,10 @@ struct BackPlateAsset {
     BackPlateData data;
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
+    std::shared_ptr<Material> darkMaterial;
 };
 
-// One plate object: its mesh, drawn in the plate's colour, and its CamControl.
+// One plate object: its mesh in the plate's colour (darkened with the light) and its CamControl.
 GameObject* BuildBackPlate(const BackPlateAsset& plate, Scene& scene);
 
 // Makes "backplate" files loadable as object assets.

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/light/switch_material_on_light_toggle.h"
 
 namespace kivo {
 namespace {
@@ -22,6 +23,8 @@ constexpr float kShadowRadius = 0.012f;
 constexpr int kShadowSegments = 12;
 constexpr float kBlobRadius = 0.034f;
 constexpr int kBlobSegments = 16;
+// The dark lowers the pegs to the deep blue-violet of the dark beads.
+constexpr Color kDarkStud{0.24f, 0.2f, 0.42f, 1.0f};
 
 // A disc whose centre and rim have their own colours: soft edges through vertex alpha.
 std::shared_ptr<Mesh> SoftDisc(float radius, int segments, Color32 centre, Color32 rim) {
@@ -33,26 +36,43 @@ std::shared_ptr<Mesh> SoftDisc(float radius, int segments, Color32 centre, Color
 }
 
 GameObject* AddMeshChild(Scene& scene, const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
-                         std::shared_ptr<Material> material) {
+                         std::shared_ptr<Material> material, bool drawn = true) {
     GameObject* child = scene.CreateGameObject(name, &parent);
     child->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
-    child->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    auto* renderer = child->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
+    renderer->SetEnabled(drawn);
     return child;
 }
 
 }  // namespace
 
-Template PegTemplate(std::shared_ptr<Material> studMaterial, std::shared_ptr<Material> shadowMaterial) {
+PegMaterials CreatePegMaterials() {
+    PegMaterials materials;
+    materials.stud = std::make_shared<Material>("Peg", ShaderKind::Lit);
+    materials.studDark = std::make_shared<Material>("Peg Dark", ShaderKind::Lit);
+    materials.studDark->SetColor(kDarkStud);
+    materials.shadow = std::make_shared<Material>("Peg Shadow", ShaderKind::Transparent);
+    return materials;
+}
+
+Template PegTemplate(const PegMaterials& materials) {
     std::shared_ptr<Mesh> stud = MeshBuilders::RoundedCylinder(kStudRadius, kStudHeight, kStudRounding, kStudSegments);
     stud->name = "Stud";
     stud->SetColor(kPegColor);
     std::shared_ptr<Mesh> shadow = SoftDisc(kShadowRadius, kShadowSegments, Color32{0, 0, 0, 110}, Color32{0, 0, 0, 0});
     shadow->name = "QuadShadow";
+    // A peg lives only until board loading merges it, in the frame it was made, and is drawn as
+    // part of the merged mesh: its own renderers stay off, so a large board does not register
+    // and unregister two renderers per peg.
     return [=](Scene& scene) {
         GameObject* peg = scene.CreateGameObject("Peg");
-        GameObject* studObject = AddMeshChild(scene, "Stud", peg->transform(), stud, studMaterial);
+        GameObject* studObject = AddMeshChild(scene, "Stud", peg->transform(), stud, materials.stud, false);
         studObject->transform().SetLocalPosition({0.0f, 0.0f, -kStudHeight * 0.5f});
-        GameObject* shadowObject = AddMeshChild(scene, "QuadShadow", peg->transform(), shadow, shadowMaterial);
+        auto* look = studObject->AddComponent<SwitchMaterialOnLightToggle>();
+        look->lightMaterial = materials.stud;
+        look->darkMaterial = materials.studDark;
+        GameObject* shadowObject = AddMeshChild(scene, "QuadShadow", peg->transform(), shadow, materials.shadow, false);
         // Pegs are placed unturned (board loading keeps their world pose when it parents them), so
         // this falls to the lower right on screen, away from the light at the upper left.
         shadowObject->transform().SetLocalPosition({0.002f, -0.002f, -0.0005f});

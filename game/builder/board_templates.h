@@ -20,11 +20,20 @@ inline constexpr float kPegColliderRadius = 0.01f;
 // Colour of a peg that no pattern tints.
 inline constexpr Color32 kPegColor{236, 234, 228, 255};
 
+// The looks of the pegs, shared by every peg and by the merged pegs.
+struct PegMaterials {
+    // Shows vertex colours, so a pattern tints a peg through its mesh.
+    std::shared_ptr<Material> stud;
+    std::shared_ptr<Material> studDark;
+    std::shared_ptr<Material> shadow;
+};
+
+PegMaterials CreatePegMaterials();
+
 // A visible peg: first child "Stud", a small rounded cylinder whose vertex colours are its
-// colour (its material shows vertex colours, so a pattern tints the mesh), then "QuadShadow",
-// a soft round shadow on the plate below it. Rises from the board plane towards the camera.
-// The materials are the ones the merged pegs and shadows are drawn with.
-Template PegTemplate(std::shared_ptr<Material> studMaterial, std::shared_ptr<Material> shadowMaterial);
+// colour, switching to its dark look with the light, then "QuadShadow", a soft round shadow on
+// the plate below it. Rises from the board plane towards the camera.
+Template PegTemplate(const PegMaterials& materials);
 
 // A peg's touch target: the child "Collider" holds a sphere on the peg layer at the peg.
 Template PegColliderTemplate();

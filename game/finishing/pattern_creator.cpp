@@ -1,5 +1,6 @@
 #include "game/finishing/pattern_creator.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -10,6 +11,7 @@
 #include "engine/render/render_texture.h"
 #include "game/builder/position_key.h"
 #include "game/frame/public_static_vars.h"
+#include "game/light/switch_material_on_light_toggle.h"
 
 namespace kivo {
 namespace {
@@ -47,7 +49,9 @@ void GiveMesh(GameObject& object, std::shared_ptr<Mesh> mesh) {
 }  // namespace
 
 void PatternCreator::ApplyPattern(bool grayscale) {
-    if (!grayscale) {
+    if (grayscale) {
+        grayscaleDict = ManageColours::Instance()->grayscaleDict;
+    } else {
         for (const Ref<GameObject>& peg : pegObjs) {
             if (!peg) continue;
             const Color32* color = patternDict.Find(KeyOf(*peg));
@@ -98,6 +102,15 @@ void PatternCreator::CreateOutline() {
 }
 
 void PatternCreator::CombinePegs() {
+    // The merged pegs switch between the looks the pegs had.
+    const auto firstPeg = std::find_if(pegObjs.begin(), pegObjs.end(), [](const Ref<GameObject>& peg) { return bool(peg); });
+    const SwitchMaterialOnLightToggle* pegLook =
+        firstPeg != pegObjs.end() ? (*firstPeg)->GetComponentInChildren<SwitchMaterialOnLightToggle>(true) : nullptr;
+    if (pegLook != nullptr) {
+        auto* look = combinedPegs->AddComponent<SwitchMaterialOnLightToggle>();
+        look->lightMaterial = pegLook->lightMaterial;
+        look->darkMaterial = pegLook->darkMaterial;
+    }
     GiveMesh(*combinedPegs, CombineChildren(pegObjs, "Stud", combinedPegs->transform()));
     GiveMesh(*combinedShadow, CombineChildren(pegObjs, "QuadShadow", combinedShadow->transform()));
     for (const Ref<GameObject>& peg : pegObjs) {

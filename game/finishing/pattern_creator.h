@@ -9,6 +9,7 @@
 #include "engine/math/color.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "game/builder/manage_colours.h"
 #include "game/frame/singleton.h"
 #include "game/progress/ordered_string_map.h"
 
@@ -28,6 +29,8 @@ public:
     std::vector<Ref<GameObject>> pegObjs;
     // Position key to bead colour, in the pattern text's order.
     OrderedStringMap<Color32> patternDict;
+    // The palette's gray level of each pattern colour, taken in grayscale mode.
+    GrayscaleDict grayscaleDict;
     // Receives the merged peg mesh; its child combinedShadow the merged shadows.
     Ref<GameObject> combinedPegs;
     Ref<GameObject> combinedShadow;
