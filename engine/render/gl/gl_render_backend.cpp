@@ -78,7 +78,8 @@ void GlRenderBackend::MakeCurrent() const {
     if (context_ != nullptr) context_->MakeCurrent();
 }
 
-// A frame starts black, as a freshly cleared window shows it.
+// A frame starts black, as a freshly cleared window shows it. Depth always clears to GL's
+// default of 1 (desktop GL 3.3 has no glClearDepthf to set it with).
 void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     MakeCurrent();
     screen_.Configure(screenWidth, screenHeight, ScreenSamples(), kScreenDepthBits);
@@ -86,7 +87,6 @@ void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     screenResolved_ = false;
 }
@@ -134,10 +134,8 @@ void GlRenderBackend::DrawCamera(const CameraPass& pass) {
     if (pass.clearFlags == CameraClearFlags::SolidColor) {
         const Color& c = pass.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        glClearDepthf(1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (pass.clearFlags == CameraClearFlags::Depth) {
-        glClearDepthf(1.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 

@@ -51,7 +51,6 @@ public:
     void EndFrame() override;
     void ReadScreen(Texture& image) override;
 
-    GlslDialect dialect() const { return dialect_; }
     // GPU copies held, for tests of the caches.
     std::size_t meshesHeld() const { return meshes_.size(); }
     std::size_t texturesHeld() const { return textures_.size(); }

@@ -215,7 +215,7 @@ TEST_P(GlRenderBackendTest, ARenderTextureShowsWhatItsCameraDrewAsAMainTexture) 
     EXPECT_EQ(PixelUnder(*image, *camera, Vec3(4.5f, 0, 0)), kBlue32);
 }
 
-TEST_P(GlRenderBackendTest, AMaterialTextureIsReadUprightAndUploadedAgainWhenChanged) {
+TEST_P(GlRenderBackendTest, AMaterialTextureIsReadUprightUploadedAgainWhenChangedAndLetGoWhenGone) {
     Camera* camera = MainCamera();
     auto texture = std::make_shared<Texture>(2, 2);
     texture->SetPixel(0, 0, kRed32);  // top left
@@ -235,6 +235,12 @@ TEST_P(GlRenderBackendTest, AMaterialTextureIsReadUprightAndUploadedAgainWhenCha
     texture->MarkChanged();
     image = scene.Frame();
     EXPECT_EQ(PixelUnder(*image, *camera, Vec3(-3, 3, 0)), kBlue32);
+    EXPECT_EQ(scene.backend().texturesHeld(), 1u);
+
+    material->SetMainTexture(nullptr);
+    texture.reset();
+    scene.Frame();
+    EXPECT_EQ(scene.backend().texturesHeld(), 0u);
 }
 
 TEST_P(GlRenderBackendTest, AChangedMeshIsUploadedAgainAndAGoneOneLetGo) {
