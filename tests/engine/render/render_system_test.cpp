@@ -16,6 +16,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen_capture.h"
+#include "tests/engine/io/temporary_folder.h"
 
 namespace kivo {
 namespace {
@@ -189,9 +190,8 @@ TEST_F(RenderSystemTest, ACameraRenderedOnceIntoATextureLeavesTheScreenAlone) {
 }
 
 TEST_F(RenderSystemTest, AScreenshotFileAppearsOnceTheFrameIsDrawn) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kivo_render_system_test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.path();
     const std::string path = (folder / "photo.png").string();
     AddCamera("Main Camera", 0)->backgroundColor = Color{1, 0, 0, 1};
 
@@ -209,7 +209,6 @@ TEST_F(RenderSystemTest, AScreenshotFileAppearsOnceTheFrameIsDrawn) {
     world.Step();
     EXPECT_TRUE(log.ContainsText("Screen capture to \""));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing" / "photo.png"));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RenderSystemTest, DrawingOnlyWhenCapturedSkipsTheFramesNobodyLooksAt) {
