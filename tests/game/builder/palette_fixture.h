@@ -74,7 +74,7 @@ protected:
             GameObject* controller = scene.CreateGameObject("BuilderController");
             beads_ = controller->AddComponent<PearlInteraction>();
             beads_->pearlParent = &board;
-            beads_->pearlPrefab = PearlTemplate(RegularPearlMesh());
+            beads_->pearlPrefab = PearlTemplate(RegularPearlMesh(), materials_);
             beads_->rootObj = &board;
             controller->AddComponent<NavigationControl>()->lightBtn = lightButton_;
 
