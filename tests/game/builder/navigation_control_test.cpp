@@ -1,0 +1,298 @@
+#include "game/builder/navigation_control.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/tween/tween_manager.h"
+#include "tests/game/builder/navigation_fixture.h"
+
+namespace kivo {
+namespace {
+
+class NavigationControlTest : public test::NavigationFixture {
+protected:
+    NavigationControlTest() { OpenBuilder(); }
+
+    // The backdrop's half height (visible height at the board plus bgOffset) and half width.
+    static float C() { return 0.4f + 2.0f * std::tan(glm::radians(kFieldOfView / 2)) * -kCameraStart.z; }
+    static float D() { return 1.4375f * C(); }
+
+    Vec3 Root() const { return root_->position(); }
+};
+
+TEST_F(NavigationControlTest, ZoomSetUpSizesTheBackdropUnderTheRootAndSetsThePanLimits) {
+    EXPECT_FLOAT_EQ(nav_->maxZoom, kCameraStart.z);
+    EXPECT_EQ(background_->parent(), root_);
+    EXPECT_EQ(background_->localPosition(), kCameraStart * Vec3(1, 1, 0) + Vec3(0.02f, -0.04f, 0.025f));
+    EXPECT_NEAR(background_->localScale().x, 2 * D(), 1e-4f);
+    EXPECT_NEAR(background_->localScale().y, 2 * C(), 1e-4f);
+    EXPECT_EQ(bgCamera_->transform().position(), kCameraStart);
+    EXPECT_NEAR(nav_->maxPanX, 0.25f * D(), 1e-5f);
+    EXPECT_NEAR(nav_->minPanX, -0.25f * D(), 1e-5f);
+    EXPECT_NEAR(nav_->maxPanY, 0.33f * C(), 1e-5f);
+    EXPECT_NEAR(nav_->minPanY, -0.33f * C(), 1e-5f);
+}
+
+TEST_F(NavigationControlTest, AtStartTheSliderAndTheExitButtonWaitOffScreen) {
+    EXPECT_FALSE(slider_->enabled());
+    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
+    EXPECT_EQ(nav_->exitNavBtnPos, nav_->defaultExitNavBtnPos);
+    EXPECT_FLOAT_EQ(Pos(exitBtn_).x, -512.0f + 75.0f + 1024.0f) << "one canvas width right of its scene place";
+    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos);
+    EXPECT_FALSE(nav_->GetNavMode());
+}
+
+TEST_F(NavigationControlTest, TheZoomButtonDoesNothingBeforeTheBoardHasLanded) {
+    Tap(*zoomBtn_);
+    Settle();
+    EXPECT_FALSE(nav_->navMode);
+    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos);
+    EXPECT_FALSE(beads_->ready) << "still landing";
+}
+
+TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInputOffUntilItEnds) {
+    Land();
+    ASSERT_TRUE(beads_->ready);
+    Tap(*deleteAll_.mainButton);
+    EnterNavigation();
+    EXPECT_TRUE(nav_->GetNavMode());
+    EXPECT_FALSE(beads_->ready);
+    EXPECT_TRUE(slider_->interactable);
+    EXPECT_FALSE(deleteAll_.validation->isExtended) << "an open panel closes";
+    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos);
+    EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos + Vec3(170.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos + Vec3(-115.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(lightBtn_), nav_->lightBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(deleteBtn_), nav_->delBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(deleteAll_.validation), nav_->delAllBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(ironBtn_), nav_->ironBtnPos + Vec3(-115.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Pos(exitBtn_).x, 512.0f - 75.0f) << "at the right edge";
+
+    Tap(*exitBtn_);
+    EXPECT_FALSE(nav_->navMode);
+    EXPECT_TRUE(beads_->ready) << "back on from the end of the frame that left";
+    EXPECT_FALSE(slider_->interactable);
+    Settle();
+    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos);
+    EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos);
+    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos);
+    EXPECT_EQ(Pos(deleteAll_.validation), nav_->delAllBtnPos);
+    EXPECT_EQ(Pos(ironBtn_), nav_->ironBtnPos);
+    EXPECT_EQ(Pos(exitBtn_), nav_->exitNavBtnPos);
+}
+
+TEST_F(NavigationControlTest, LeavingAndEnteringWithinOneFrameKeepsBeadInputOff) {
+    Land();
+    EnterNavigation();
+    nav_->HideNavigationUI();
+    nav_->DisplayNavigationUI();
+    world_.Step();
+    EXPECT_TRUE(nav_->navMode);
+    EXPECT_FALSE(beads_->ready);
+}
+
+TEST_F(NavigationControlTest, TheSliderEndsPutTheCameraAtTheStartDistanceAndAtMinZoom) {
+    Land();
+    EnterNavigation();
+    SlideTo(1.0f);
+    EXPECT_FLOAT_EQ(slider_->value(), 1.0f);
+    EXPECT_FLOAT_EQ(camera_->transform().localPosition().z, -1.0f);
+    EXPECT_EQ(bgCamera_->transform().localPosition(), camera_->transform().localPosition());
+    EXPECT_FLOAT_EQ(camera_->transform().localPosition().x, kCameraStart.x);
+    SlideTo(0.0f);
+    EXPECT_FLOAT_EQ(camera_->transform().localPosition().z, kCameraStart.z);
+    EXPECT_EQ(Root(), Vec3(0.0f)) << "a press on the slider pans nothing";
+}
+
+TEST_F(NavigationControlTest, ZoomingOutSlidesAPannedBoardBackToTheWorldOrigin) {
+    Land();
+    EnterNavigation();
+    SlideTo(0.8f);
+    ASSERT_NEAR(slider_->value(), 0.8f, 1e-3f);
+    const Vec2 to = kMiddle + Vec2(60.0f, 40.0f);
+    const Vec3 expected = WorldMove(kMiddle, to);
+    Drag(kMiddle, to);
+    const Vec3 panned = Root();
+    EXPECT_NEAR(panned.x, expected.x, 1e-4f);
+    EXPECT_NEAR(panned.y, expected.y, 1e-4f);
+    ASSERT_GT(glm::length(panned), 0.05f);
+
+    SlideTo(0.4f);
+    EXPECT_NEAR(Root().x, panned.x / 2, 1e-3f) << "half way back at half the zoom";
+    EXPECT_NEAR(Root().y, panned.y / 2, 1e-3f);
+    SlideTo(0.0f);
+    EXPECT_NEAR(glm::length(Root()), 0.0f, 1e-6f);
+}
+
+TEST_F(NavigationControlTest, ZoomingOutAfterAPanAtAMiddleZoomStartsFromWhereTheBoardIs) {
+    Land();
+    EnterNavigation();
+    SlideTo(0.8f);
+    Drag(kMiddle, kMiddle + Vec2(60.0f, 0.0f));
+    SlideTo(0.4f);
+    Drag(kMiddle, kMiddle + Vec2(0.0f, 40.0f));
+    const Vec3 panned = Root();
+    SlideTo(0.38f);
+    EXPECT_LT(glm::length(Root() - panned), 0.1f * glm::length(panned)) << "no jump towards the origin";
+    SlideTo(0.0f);
+    EXPECT_NEAR(glm::length(Root()), 0.0f, 1e-6f);
+}
+
+struct PanLimitCase {
+    const char* name;
+    Vec2 fingerMove;
+};
+
+class PanLimitTest : public NavigationControlTest, public ::testing::WithParamInterface<PanLimitCase> {};
+
+TEST_P(PanLimitTest, APanStopsAtTheLimitsAroundTheStart) {
+    Land();
+    EnterNavigation();
+    Drag(kMiddle, kMiddle + GetParam().fingerMove);
+    const Vec3 root = Root();
+    EXPECT_LE(std::abs(root.x), 0.25f * D() + 1e-5f);
+    EXPECT_LE(std::abs(root.y), 0.33f * C() + 1e-5f);
+    const bool alongX = GetParam().fingerMove.x != 0.0f;
+    EXPECT_NEAR(std::abs(alongX ? root.x : root.y), alongX ? 0.25f * D() : 0.33f * C(), 1e-5f) << "held at the limit";
+    EXPECT_EQ(nav_->panEnd, root);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDirection, PanLimitTest,
+                         ::testing::Values(PanLimitCase{"Left", {-380.0f, 0.0f}}, PanLimitCase{"Right", {380.0f, 0.0f}},
+                                           PanLimitCase{"Down", {0.0f, -360.0f}}, PanLimitCase{"Up", {0.0f, 360.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationControlTest, ASecondFingerDoesNotPanWhileTheFirstIsDown) {
+    Land();
+    EnterNavigation();
+    Drag(kMiddle, kMiddle + Vec2(40.0f, 0.0f), 0, false);
+    const Vec3 afterFirst = Root();
+    Drag(kMiddle + Vec2(0.0f, 100.0f), kMiddle + Vec2(-100.0f, 200.0f), 1);
+    EXPECT_EQ(Root(), afterFirst);
+
+    world_.Service<InputSystem>().InjectTouchUp(0, kMiddle + Vec2(40.0f, 0.0f));
+    world_.Step();
+    Drag(kMiddle, kMiddle + Vec2(0.0f, -30.0f), 1);
+    EXPECT_NEAR(Root().y, afterFirst.y + WorldMove(kMiddle, kMiddle + Vec2(0.0f, -30.0f)).y, 1e-4f)
+        << "the next finger down pans";
+}
+
+TEST_F(NavigationControlTest, NothingPansOutsideNavigationMode) {
+    Land();
+    Drag(kMiddle, kMiddle + Vec2(60.0f, 40.0f));
+    EXPECT_EQ(Root(), Vec3(0.0f));
+}
+
+TEST_F(NavigationControlTest, ACanceledPanLeavesTheNextFingerFreeToPan) {
+    Land();
+    EnterNavigation();
+    InputSystem& input = world_.Service<InputSystem>();
+    input.InjectTouchDown(3, kMiddle);
+    world_.Step();
+    input.InjectTouchCancel(3);
+    world_.Step();
+    Drag(kMiddle, kMiddle + Vec2(50.0f, 0.0f), 0);
+    EXPECT_GT(std::abs(Root().x), 0.01f);
+}
+
+TEST_F(NavigationControlTest, HidingTheButtonsForIroningShowsTheLightOnlyWhenItIsOffered) {
+    nav_->SetLightButtonUnlocked(false);
+    EXPECT_FALSE(lightBtn_->gameObject().activeSelf());
+    nav_->HideUI();
+    for (GameObject* control : {materialButtons_, &deleteAll_.validation->gameObject(), &deleteBtn_->gameObject(),
+                                &backBtn_->gameObject(), &zoomBtn_->gameObject()}) {
+        EXPECT_FALSE(control->activeSelf()) << control->name();
+    }
+    EXPECT_TRUE(ironBtn_->gameObject().activeSelf()) << "the iron button stays";
+    nav_->ShowUI();
+    EXPECT_TRUE(zoomBtn_->gameObject().activeSelf());
+    EXPECT_FALSE(lightBtn_->gameObject().activeSelf());
+    nav_->SetLightButtonUnlocked(true);
+    EXPECT_TRUE(lightBtn_->gameObject().activeSelf());
+    nav_->SetUIVisible(false);
+    EXPECT_FALSE(lightBtn_->gameObject().activeSelf());
+    nav_->SetUIVisible(true);
+    EXPECT_TRUE(lightBtn_->gameObject().activeSelf());
+}
+
+// A notched screen: the layout is made at start for the orientation the device is held in.
+class NotchedNavigationTest : public test::NavigationFixture {
+protected:
+    void OpenIn(ScreenOrientation orientation) {
+        PublicStaticVars::hasNotch = true;
+        Screen::SetOrientation(orientation);
+        OpenBuilder();
+    }
+};
+
+struct NotchLayoutCase {
+    const char* name;
+    ScreenOrientation orientation;
+    Vec3 slider, palette, column;
+};
+
+class NotchLayoutTest : public NotchedNavigationTest, public ::testing::WithParamInterface<NotchLayoutCase> {};
+
+TEST_P(NotchLayoutTest, TheControlsStayAwayFromTheNotch) {
+    const NotchLayoutCase& c = GetParam();
+    OpenIn(c.orientation);
+    EXPECT_EQ(nav_->zoomSliderPos, nav_->defaultZoomSliderPos + c.slider);
+    EXPECT_EQ(nav_->matBtnPos, nav_->defaultMatBtnPos + c.palette);
+    EXPECT_EQ(nav_->zoomBtnPos, nav_->defaultZoomBtnPos + c.column);
+    EXPECT_EQ(nav_->lightBtnPos, nav_->defaultLightBtnPos + c.column);
+    EXPECT_EQ(nav_->delBtnPos, nav_->defaultDelBtnPos + c.column);
+    EXPECT_EQ(nav_->delAllBtnPos, nav_->defaultDelAllBtnPos + c.column);
+    EXPECT_EQ(nav_->backBtnPos, nav_->defaultBackBtnPos + Vec3(20, -20, 0));
+    EXPECT_EQ(nav_->ironBtnPos, nav_->defaultIronBtnPos + Vec3(20, 20, 0));
+    EXPECT_EQ(nav_->exitNavBtnPos, nav_->defaultExitNavBtnPos);
+    Settle();
+    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos) << "the controls move to their places";
+    EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos);
+    EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos);
+    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160, 0, 0));
+    EXPECT_FALSE(beads_->ready) << "a layout made while the board lands leaves bead input off";
+}
+
+// Other orientations keep the scene's places (the builder is meant for landscape).
+INSTANTIATE_TEST_SUITE_P(
+    Orientations, NotchLayoutTest,
+    ::testing::Values(NotchLayoutCase{"LandscapeLeft", ScreenOrientation::LandscapeLeft, {70, 0, 0}, {0, 0, 0}, {70, 80, 0}},
+                      NotchLayoutCase{"LandscapeRight", ScreenOrientation::LandscapeRight, {20, 0, 0}, {-70, 0, 0}, {20, 80, 0}},
+                      NotchLayoutCase{"Portrait", ScreenOrientation::Portrait, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotchedNavigationTest, TurningTheScreenKeepsNavigationModeAndMovesTheControlsToTheOtherSide) {
+    OpenIn(ScreenOrientation::LandscapeLeft);
+    Land();
+    EnterNavigation();
+    Screen::SetOrientation(ScreenOrientation::LandscapeRight);
+    world_.Step();
+    Settle();
+    EXPECT_TRUE(nav_->navMode);
+    EXPECT_FALSE(beads_->ready);
+    EXPECT_EQ(nav_->curScreenOrientation, ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0) + Vec3(-200, 0, 0));
+    EXPECT_EQ(Pos(slider_), nav_->defaultZoomSliderPos + Vec3(20, 0, 0));
+    EXPECT_EQ(Pos(materialButtons_), nav_->defaultMatBtnPos + Vec3(-70 + 170, 0, 0));
+
+    Tap(*exitBtn_);
+    Settle();
+    EXPECT_TRUE(beads_->ready);
+    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0));
+}
+
+TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputOff) {
+    OpenIn(ScreenOrientation::LandscapeLeft);
+    Screen::SetOrientation(ScreenOrientation::LandscapeRight);
+    world_.Step();
+    Settle();
+    EXPECT_FALSE(beads_->ready);
+    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0));
+}
+
+}  // namespace
+}  // namespace kivo
