@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/render/mesh_filter.h"
 
 namespace kivo {
 
@@ -14,6 +17,14 @@ public:
     Ref<GameObject> boardObj;
     // The pattern outline over the board; none for a free pegboard until it is set.
     Ref<GameObject> outlineObj;
+    // The result of the last validation that compared; a skipped check leaves it.
+    bool patternValidation = false;
+    // The placed beads' meshes, index for index with the bead objects; refreshed before Validation.
+    std::vector<Ref<MeshFilter>> pearlMeshFilters;
+
+    // True for a free board and a grayscale pattern; otherwise whether the board matches the
+    // pattern, with the errors marked.
+    bool Validation();
 };
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #include "game/finishing/pattern_creator.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -9,6 +10,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_texture.h"
+#include "game/audio/fx_manager.h"
+#include "game/builder/pearl_interaction.h"
 #include "game/builder/position_key.h"
 #include "game/frame/public_static_vars.h"
 #include "game/light/switch_material_on_light_toggle.h"
@@ -45,6 +48,17 @@ void GiveMesh(GameObject& object, std::shared_ptr<Mesh> mesh) {
     if (filter == nullptr) filter = object.AddComponent<MeshFilter>();
     filter->SetMesh(std::move(mesh));
 }
+
+// The colour of vertex 0; a mesh without colours matches no pattern colour.
+std::optional<Color32> BeadColour(const Ref<MeshFilter>& filter) {
+    if (!filter || filter->sharedMesh() == nullptr) return std::nullopt;
+    const std::vector<Color32>& colours = filter->sharedMesh()->colors32();
+    if (colours.empty()) return std::nullopt;
+    return colours.front();
+}
+
+// A bead at board (x, y) is shown at world (−x, −y), the marker just in front of the board.
+Vec3 MarkerAt(float x, float y) { return Vec3(-x, -y, -0.04f); }
 
 }  // namespace
 
@@ -117,6 +131,50 @@ void PatternCreator::CombinePegs() {
         if (peg) Destroy(peg.Get());
     }
     combinedPegs->SetActive(true);
+}
+
+bool PatternCreator::ValidateResult(const std::vector<Ref<MeshFilter>>& usedPearls) {
+    bool matches = true;
+    const PearlInteraction* pearls = PearlInteraction::Instance();
+    const std::vector<Ref<GameObject>> beads =
+        pearls != nullptr ? pearls->GetPearlObjects() : std::vector<Ref<GameObject>>{};
+    validationErrorLocations.clear();
+    std::unordered_set<std::string> beadKeys;
+    beadKeys.reserve(beads.size());
+    for (std::size_t i = 0; i < beads.size(); ++i) {
+        if (!beads[i]) continue;
+        const Vec3 p = beads[i]->transform().localPosition();
+        std::string key = PositionKey(p.x, p.y);
+        const Color32* wanted = patternDict.Find(key);
+        beadKeys.insert(std::move(key));
+        const std::optional<Color32> colour = i < usedPearls.size() ? BeadColour(usedPearls[i]) : std::nullopt;
+        if (wanted != nullptr && colour == *wanted) continue;
+        matches = false;
+        MarkError(p, MarkerAt(p.x, p.y));
+    }
+    for (const auto& [key, colour] : patternDict) {
+        if (beadKeys.contains(key)) continue;
+        matches = false;
+        const std::optional<Vec2> position = ParsePositionKey(key);
+        // No place to mark: the bead is missing all the same, so the board cannot match.
+        if (!position) {
+            Log::Warning("Pattern \"" + PublicStaticVars::patternFile + "\": the bead key \"" + key +
+                         "\" is not a position");
+            continue;
+        }
+        const Vec3 marker = MarkerAt(position->x, position->y);
+        MarkError(marker, marker);
+    }
+    return matches;
+}
+
+void PatternCreator::MarkError(const Vec3& location, const Vec3& marker) {
+    if (std::find(validationErrorLocations.begin(), validationErrorLocations.end(), location) !=
+        validationErrorLocations.end()) {
+        return;
+    }
+    validationErrorLocations.push_back(location);
+    if (FXManager* effects = FXManager::Instance()) effects->PlaceValidationError(marker);
 }
 
 }  // namespace kivo

@@ -9,6 +9,7 @@
 #include "engine/math/color.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
 #include "game/builder/manage_colours.h"
 #include "game/frame/singleton.h"
 #include "game/progress/ordered_string_map.h"
@@ -41,6 +42,8 @@ public:
     // Renders the blobs into the outline texture; inactive except while rendering.
     Ref<Camera> outlineCam;
     std::shared_ptr<Material> outlineMat;
+    // The positions marked by the current validation run.
+    std::vector<Vec3> validationErrorLocations;
 
     // Tints the pattern's pegs (not in grayscale mode), then CreateOutline.
     void ApplyPattern(bool grayscale);
@@ -48,6 +51,13 @@ public:
     void CreateOutline();
     // Merges the pegs' studs and shadows and destroys the peg objects.
     void CombinePegs();
+    // Compares the placed beads (usedPearls index for index with them) with patternDict and marks
+    // every wrong, stray and missing bead once; true when the board matches exactly.
+    bool ValidateResult(const std::vector<Ref<MeshFilter>>& usedPearls);
+
+private:
+    // Marks a position unless this run has marked it already.
+    void MarkError(const Vec3& location, const Vec3& marker);
 };
 
 }  // namespace kivo
