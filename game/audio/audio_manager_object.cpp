@@ -44,7 +44,12 @@ constexpr EffectSlot kEffectSlots[] = {
     {"unlockPattern", &AudioManager::unlockPattern, false},
 };
 
-std::string BeadSourceName(const char* prefix, int index) { return prefix + ("_" + std::to_string(index)); }
+std::string BeadSourceName(const char* prefix, int index) {
+    std::string name(prefix);
+    name += '_';
+    name += std::to_string(index);
+    return name;
+}
 
 std::string EffectAddress(const std::string& sourceName) { return "Sounds/" + sourceName; }
 
