@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/log.h"
+#include "engine/io/paths.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/offscreen_render_backend.h"
 #include "scenes/scene_registry.h"
@@ -19,6 +20,8 @@ KivoZazivuzeLaunchMode LaunchMode(const AppOptions& options) {
 }
 
 void LoadContentCatalog(World& world, const std::string& contentDir) {
+    // The content build puts the streaming assets (the SVG peg layouts) beside its catalog.
+    SetStreamingAssetsPath(contentDir + "/StreamingAssets");
     const std::string catalog = contentDir + "/catalog.json";
     if (!std::filesystem::exists(catalog)) {
         Log::Warning("No content catalog at " + catalog + "; the game runs without its sounds.");

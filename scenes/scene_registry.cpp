@@ -1,5 +1,6 @@
 #include "scenes/scene_registry.h"
 
+#include "scenes/builder.h"
 #include "scenes/startup.h"
 
 namespace kivo {
@@ -8,6 +9,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings)
     scenes.Register(kStartupScene, [launchMode = settings.launchMode](Scene& scene) {
         BuildStartupScene(scene, launchMode);
     });
+    scenes.Register(kBuilderScene, BuildBuilderScene);
 }
 
 }  // namespace kivo

@@ -9,8 +9,8 @@ struct GameSceneSettings {
     KivoZazivuzeLaunchMode launchMode = KivoZazivuzeLaunchMode::Normal;
 };
 
-// Registers the builder of every scene of the game: "Startup" (scenes/startup.h) so far; the
-// menu, island and builder scenes join here as they are built.
+// Registers the builder of every scene of the game: "Startup" (scenes/startup.h) and "Builder"
+// (scenes/builder.h) so far; the menu and island scenes join here as they are built.
 void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings = {});
 
 }  // namespace kivo

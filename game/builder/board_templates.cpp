@@ -10,6 +10,7 @@
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/builder/template_parts.h"
 #include "game/light/switch_material_on_light_toggle.h"
 
 namespace kivo {
@@ -26,23 +27,14 @@ constexpr int kBlobSegments = 16;
 // The dark lowers the pegs to the deep blue-violet of the dark beads.
 constexpr Color kDarkStud{0.24f, 0.2f, 0.42f, 1.0f};
 
-// A disc whose centre and rim have their own colours: soft edges through vertex alpha.
-std::shared_ptr<Mesh> SoftDisc(float radius, int segments, Color32 centre, Color32 rim) {
-    std::shared_ptr<Mesh> disc = MeshBuilders::Disc(radius, segments);
-    std::vector<Color32> colors(static_cast<std::size_t>(disc->vertexCount()), rim);
-    colors[0] = centre;
-    disc->SetColors32(std::move(colors));
-    return disc;
-}
-
-GameObject* AddMeshChild(Scene& scene, const char* name, Transform& parent, std::shared_ptr<Mesh> mesh,
-                         std::shared_ptr<Material> material, bool drawn = true) {
-    GameObject* child = scene.CreateGameObject(name, &parent);
-    child->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
-    auto* renderer = child->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterial(std::move(material));
-    renderer->SetEnabled(drawn);
-    return child;
+// A peg's part: a peg lives only until board loading merges it, in the frame it was made, and is
+// drawn as part of the merged mesh, so its own renderers stay off and a large board does not
+// register and unregister two renderers per peg.
+GameObject* AddPegPart(Scene& scene, const char* name, Transform& peg, std::shared_ptr<Mesh> mesh,
+                       std::shared_ptr<Material> material) {
+    GameObject* part = AddMeshChild(scene, name, peg, std::move(mesh), std::move(material));
+    part->GetComponent<MeshRenderer>()->SetEnabled(false);
+    return part;
 }
 
 }  // namespace
@@ -62,17 +54,14 @@ Template PegTemplate(const PegMaterials& materials) {
     stud->SetColor(kPegColor);
     std::shared_ptr<Mesh> shadow = SoftDisc(kShadowRadius, kShadowSegments, Color32{0, 0, 0, 110}, Color32{0, 0, 0, 0});
     shadow->name = "QuadShadow";
-    // A peg lives only until board loading merges it, in the frame it was made, and is drawn as
-    // part of the merged mesh: its own renderers stay off, so a large board does not register
-    // and unregister two renderers per peg.
     return [=](Scene& scene) {
         GameObject* peg = scene.CreateGameObject("Peg");
-        GameObject* studObject = AddMeshChild(scene, "Stud", peg->transform(), stud, materials.stud, false);
+        GameObject* studObject = AddPegPart(scene, "Stud", peg->transform(), stud, materials.stud);
         studObject->transform().SetLocalPosition({0.0f, 0.0f, -kStudHeight * 0.5f});
         auto* look = studObject->AddComponent<SwitchMaterialOnLightToggle>();
         look->lightMaterial = materials.stud;
         look->darkMaterial = materials.studDark;
-        GameObject* shadowObject = AddMeshChild(scene, "QuadShadow", peg->transform(), shadow, materials.shadow, false);
+        GameObject* shadowObject = AddPegPart(scene, "QuadShadow", peg->transform(), shadow, materials.shadow);
         // Pegs are placed unturned (board loading keeps their world pose when it parents them), so
         // this falls to the lower right on screen, away from the light at the upper left.
         shadowObject->transform().SetLocalPosition({0.002f, -0.002f, -0.0005f});

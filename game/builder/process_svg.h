@@ -68,6 +68,8 @@ public:
 protected:
     // The start sequence: at creation, so the loading screen waits for the board from the start.
     void Awake() override;
+    // A builder left before its board was built does not hold the next scene's loading screen.
+    void OnDestroy() override;
 
 private:
     void FailLoading(const std::string& error);

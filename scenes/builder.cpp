@@ -1,0 +1,508 @@
+#include "scenes/builder.h"
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "engine/assets/asset_loader.h"
+#include "engine/core/world.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/glow_effect.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "game/audio/fx_manager.h"
+#include "game/audio/fx_templates.h"
+#include "game/builder/back_plate.h"
+#include "game/builder/board_templates.h"
+#include "game/builder/button_validation.h"
+#include "game/builder/drawer_btn.h"
+#include "game/builder/extend_listener.h"
+#include "game/builder/manage_colours.h"
+#include "game/builder/navigation_control.h"
+#include "game/builder/palette_content.h"
+#include "game/builder/pearl_interaction.h"
+#include "game/builder/pearl_interaction_override.h"
+#include "game/builder/pearl_templates.h"
+#include "game/builder/process_svg.h"
+#include "game/finishing/iron_combine.h"
+#include "game/finishing/pattern_creator.h"
+#include "game/frame/ui_navigation.h"
+#include "game/light/bead_materials.h"
+#include "game/light/light_control.h"
+#include "game/light/switch_material_on_light_toggle.h"
+#include "scenes/kept_objects.h"
+#include "scenes/ui_parts.h"
+
+namespace kivo {
+namespace {
+
+// Drawn by the background camera alone, as the outline blobs are by the outline camera.
+constexpr int kBackgroundLayer = 10;
+
+constexpr float kCameraFieldOfView = 40.0f;
+// The outline camera looks at the board's centre from this far and sees a square this wide,
+// more than the largest board (29 pegs, 1.23 units); the overlay covers the same square.
+constexpr float kOutlineCameraDistance = 1.0f;
+constexpr float kOutlineSize = 1.6f;
+// Just in front of the plate's face, behind pegs and beads.
+constexpr float kOutlineDepth = -0.001f;
+
+constexpr float kButtonSize = 100.0f;
+// The left column of builder buttons, from the left edge of the screen.
+constexpr float kButtonColumnX = 70.0f;
+
+constexpr int kColourButtonSize = 80;
+
+struct Board {
+    Transform* root = nullptr;
+    Transform* pegBoard = nullptr;
+    Transform* pearlParent = nullptr;
+};
+
+struct Cameras {
+    Camera* main = nullptr;
+    Camera* background = nullptr;
+};
+
+struct BuilderUi {
+    Canvas* canvas = nullptr;
+    Button* backButton = nullptr;
+    Button* zoomButton = nullptr;
+    Button* lightButton = nullptr;
+    Button* deleteButton = nullptr;
+    GameObject* deleteAllPanel = nullptr;
+    Button* deleteAllButton = nullptr;
+    Image* deleteAllStrip = nullptr;
+    Button* deleteAllConfirm = nullptr;
+    Button* ironButton = nullptr;
+    Button* exitNavButton = nullptr;
+    Slider* zoomSlider = nullptr;
+    GameObject* materialButtons = nullptr;
+    GameObject* materialDrawer = nullptr;
+    GameObject* drawerHandle = nullptr;
+    ScrollRect* scrollRect = nullptr;
+    Transform* layoutParent = nullptr;
+    GameObject* fluorescentButtonBackground = nullptr;
+    GameObject* fluorescentBG = nullptr;
+    std::shared_ptr<Sprite> enabledDeleteSprite;
+    std::shared_ptr<Sprite> disabledDeleteSprite;
+};
+
+std::shared_ptr<Material> ColouredMaterial(const std::string& name, ShaderKind shader, Color colour) {
+    auto material = std::make_shared<Material>(name, shader);
+    material->SetColor(colour);
+    return material;
+}
+
+GameObject* AddMesh(Scene& scene, const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                    std::shared_ptr<Material> material) {
+    GameObject* object = scene.CreateGameObject(name, parent);
+    object->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return object;
+}
+
+Cameras AddCameras(Scene& scene) {
+    Cameras cameras;
+    GameObject* main = scene.CreateGameObject("Main Camera");
+    main->transform().SetLocalPosition(kBuilderCameraStart);
+    cameras.main = main->AddComponent<Camera>();
+    cameras.main->isMain = true;
+    cameras.main->fieldOfView = kCameraFieldOfView;
+    cameras.main->nearClipPlane = 0.05f;
+    cameras.main->farClipPlane = 20.0f;
+    cameras.main->clearFlags = CameraClearFlags::Depth;
+    cameras.main->cullingMask = kAllLayers & ~LayerBit(kBackgroundLayer) & ~LayerBit(kOutlineLayer);
+    // The light switch turns it on in the dark.
+    main->AddComponent<GlowEffect>()->SetEnabled(false);
+
+    GameObject* background = scene.CreateGameObject("Background Camera");
+    background->transform().SetLocalPosition(kBuilderCameraStart);
+    cameras.background = background->AddComponent<Camera>();
+    cameras.background->fieldOfView = kCameraFieldOfView;
+    cameras.background->nearClipPlane = 0.05f;
+    cameras.background->farClipPlane = 20.0f;
+    cameras.background->depth = -1.0f;
+    cameras.background->backgroundColor = Color{0.55f, 0.75f, 0.86f, 1.0f};
+    cameras.background->cullingMask = LayerBit(kBackgroundLayer);
+
+    GameObject* light = scene.CreateGameObject("Directional Light");
+    light->transform().SetLocalRotation(LookRotation(Vec3(0.45f, -0.55f, 0.7f)));
+    Light* sun = light->AddComponent<Light>();
+    sun->color = Color{1.0f, 0.96f, 0.88f, 1.0f};
+    sun->intensity = 0.8f;
+    return cameras;
+}
+
+// The backdrop behind the board; zoom set-up moves it under the board root and sizes it.
+GameObject* AddBackdrop(Scene& scene) {
+    auto lit = ColouredMaterial("Backdrop", ShaderKind::Unlit, Color{0.93f, 0.86f, 0.74f, 1.0f});
+    GameObject* backdrop = AddMesh(scene, "Background", nullptr, MeshBuilders::Quad(1.0f, 1.0f), lit);
+    backdrop->SetLayer(kBackgroundLayer);
+    auto* look = backdrop->AddComponent<SwitchMaterialOnLightToggle>();
+    look->lightMaterial = lit;
+    look->darkMaterial = ColouredMaterial("Backdrop Dark", ShaderKind::Unlit, Color{0.16f, 0.12f, 0.3f, 1.0f});
+    return backdrop;
+}
+
+// The board frame is the world turned half a turn about the viewing axis: board (x, y) lies
+// at world (−x, −y) while the root is at the origin. This view is the reference for pictures:
+// the camera looks along +z, so board x runs to the left on screen and board y down, and a
+// pattern's keys show as its designer laid them here (peg layouts are authored mirrored in x
+// for it, content/pegboards/README.md). By the design's numbers the same beads then show
+// elsewhere as this view's left–right mirror in the exported pattern images (the export's
+// camera and bead-parent turns), and in the gallery as the plate's turn decides.
+Board AddBoard(Scene& scene) {
+    Board board;
+    board.root = &scene.CreateGameObject("Root")->transform();
+    board.pegBoard = &scene.CreateGameObject("PegBoard", board.root)->transform();
+    board.pegBoard->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    board.pearlParent = &scene.CreateGameObject("PearlParent", board.root)->transform();
+    board.pearlParent->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    return board;
+}
+
+// An overlay material shows nothing until an outline is rendered into it.
+std::shared_ptr<Material> OutlineMaterial() {
+    auto material = ColouredMaterial("Outline", ShaderKind::Transparent, Color{1.0f, 1.0f, 1.0f, 0.4f});
+    auto clear = std::make_shared<Texture>(1, 1);
+    clear->name = "No outline";
+    clear->pixels()[0] = Color32{0, 0, 0, 0};
+    material->SetMainTexture(std::move(clear));
+    return material;
+}
+
+PatternCreator* AddPatternPreview(Scene& scene, std::shared_ptr<Material> pegMaterial,
+                                  std::shared_ptr<Material> shadowMaterial) {
+    GameObject* object = scene.CreateGameObject("PatternCreator");
+    auto* preview = object->AddComponent<PatternCreator>();
+
+    // At the world origin: the merged pegs keep the places the pegs had in the world.
+    GameObject* combinedPegs = AddMesh(scene, "CombinedPegs", nullptr, nullptr, std::move(pegMaterial));
+    combinedPegs->SetActive(false);
+    GameObject* combinedShadow = AddMesh(scene, "CombinedShadow", &combinedPegs->transform(), nullptr,
+                                         std::move(shadowMaterial));
+    preview->combinedPegs = combinedPegs;
+    preview->combinedShadow = combinedShadow;
+
+    preview->outlineMat = OutlineMaterial();
+    GameObject* outline = AddMesh(scene, "Outline", nullptr, MeshBuilders::Quad(kOutlineSize, kOutlineSize),
+                                  preview->outlineMat);
+    outline->transform().SetLocalPosition({kBoardCentre.x, kBoardCentre.y, kOutlineDepth});
+    preview->outline = outline;
+    preview->outlinePrefab = OutlineBlobTemplate();
+
+    GameObject* outlineCamera = scene.CreateGameObject("OutlineCamera");
+    outlineCamera->transform().SetLocalPosition({kBoardCentre.x, kBoardCentre.y, -kOutlineCameraDistance});
+    Camera* camera = outlineCamera->AddComponent<Camera>();
+    camera->fieldOfView = 2.0f * glm::degrees(std::atan(kOutlineSize * 0.5f / kOutlineCameraDistance));
+    camera->nearClipPlane = 0.05f;
+    camera->farClipPlane = 3.0f;
+    camera->backgroundColor = Color{0.0f, 0.0f, 0.0f, 0.0f};
+    camera->cullingMask = LayerBit(kOutlineLayer);
+    outlineCamera->SetActive(false);
+    preview->outlineCam = camera;
+    return preview;
+}
+
+// Off the board to the right, until ironing brings it in; touched through its collider.
+GameObject* AddIron(Scene& scene) {
+    GameObject* iron = scene.CreateGameObject("Iron");
+    iron->transform().SetLocalPosition({-1.2f, -3.6f, -0.2f});
+    auto body = MeshBuilders::RoundedCylinder(0.11f, 0.07f, 0.02f, 16);
+    GameObject* look = AddMesh(scene, "IronBody", &iron->transform(), body,
+                               ColouredMaterial("Iron", ShaderKind::Lit, Color{0.35f, 0.55f, 0.85f, 1.0f}));
+    look->transform().SetLocalScale({1.5f, 1.0f, 1.0f});
+    GameObject* grip = scene.CreateGameObject("IronCollider", &iron->transform());
+    grip->SetLayer(PearlInteraction::kIronLayer);
+    grip->AddComponent<BoxCollider>()->SetSize({0.34f, 0.22f, 0.1f});
+    return iron;
+}
+
+Button* AddButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                  Color32 colour) {
+    Image* image = AddImage(scene, name, parent, colour);
+    image->SetSprite(RoundSprite(name, colour, static_cast<int>(kButtonSize)));
+    RectTransform& rect = *image->rectTransform();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetSizeDelta({kButtonSize, kButtonSize});
+    rect.SetAnchoredPosition(position);
+    return image->gameObject().AddComponent<Button>();
+}
+
+// Delete all sits behind a confirmation: the strip widens behind the confirm button as it
+// slides out to the right. Strip and confirm come first, so the main button is drawn over them.
+void AddDeleteAllPanel(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
+    RectTransform& panel = AddRect(scene, "DeleteAllPanel", &canvas);
+    panel.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    panel.SetSizeDelta({kButtonSize, kButtonSize});
+    panel.SetAnchoredPosition({kButtonColumnX, -165.0f});
+    ui.deleteAllPanel = &panel.gameObject();
+    ui.deleteAllStrip = AddImage(scene, "DeleteAllStrip", panel, Color32{255, 255, 255, 200});
+    ui.deleteAllStrip->rectTransform()->SetPivot({0.0f, 0.5f});
+    ui.deleteAllStrip->rectTransform()->SetSizeDelta({81.0f, 79.0f});
+    ui.deleteAllStrip->rectTransform()->SetAnchoredPosition({-40.0f, 0.0f});
+    ui.deleteAllConfirm = AddButton(scene, "DeleteAllConfirmButton", panel, Vec2(0.5f), Vec2(0.0f),
+                                    Color32{230, 60, 50, 255});
+    ui.deleteAllConfirm->transform().SetLocalScale(Vec3(0.7f, 0.7f, 1.0f));
+    ui.deleteAllButton = AddButton(scene, "DeleteAllButton", panel, Vec2(0.5f), Vec2(0.0f),
+                                   Color32{250, 140, 60, 255});
+}
+
+// The zoom slider, vertical on the left; it shows in navigation mode only.
+Slider* AddZoomSlider(Scene& scene, RectTransform& canvas) {
+    Image* track = AddImage(scene, "ZoomSlider", canvas, Color32{255, 255, 255, 170});
+    RectTransform& rect = *track->rectTransform();
+    rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    rect.SetSizeDelta({56.0f, 440.0f});
+    rect.SetAnchoredPosition({80.0f, 0.0f});
+    auto* slider = track->gameObject().AddComponent<Slider>();
+    slider->direction = SliderDirection::BottomToTop;
+
+    RectTransform& fillArea = AddRect(scene, "Fill Area", &rect);
+    fillArea.SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    fillArea.SetSizeDelta({-24.0f, -24.0f});
+    Image* fill = AddImage(scene, "Fill", fillArea, Color32{90, 170, 240, 255});
+    fill->rectTransform()->SetSizeDelta(Vec2(0.0f));
+    slider->fillRect = fill->rectTransform();
+
+    RectTransform& handleArea = AddRect(scene, "Handle Slide Area", &rect);
+    handleArea.SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    handleArea.SetSizeDelta({0.0f, -60.0f});
+    Image* handle = AddImage(scene, "Handle", handleArea, Color32{255, 255, 255, 255});
+    handle->SetSprite(RoundSprite("Handle", Color32{255, 255, 255, 255}, 80));
+    handle->rectTransform()->SetSizeDelta({80.0f, 80.0f});
+    slider->handleRect = handle->rectTransform();
+    return slider;
+}
+
+// The palette drawer on the right: a container at the screen's lower-right corner (it moves
+// aside in navigation mode) holding the drawer, which slides between 94 and 270 units in from
+// the edge; its handle sticks out on the left, and the palette is a column in a scroll view.
+void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
+    RectTransform& corner = AddRect(scene, "MaterialButtons", &canvas);
+    corner.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    corner.SetSizeDelta(Vec2(0.0f));
+    corner.SetAnchoredPosition(Vec2(0.0f));
+    ui.materialButtons = &corner.gameObject();
+
+    Image* drawer = AddImage(scene, "MaterialDrawer", corner, Color32{255, 250, 240, 235});
+    RectTransform& drawerRect = *drawer->rectTransform();
+    drawerRect.SetPivot({0.0f, 0.5f});
+    drawerRect.SetSizeDelta({300.0f, 840.0f});
+    drawerRect.SetLocalPosition({-94.0f, 420.0f, 0.0f});
+    ui.materialDrawer = &drawer->gameObject();
+
+    Image* glow = AddImage(scene, "FluorescentButtonBackground", drawerRect, Color32{120, 60, 200, 200});
+    glow->rectTransform()->SetPivot({0.0f, 0.5f});
+    glow->rectTransform()->SetSizeDelta({94.0f, 780.0f});
+    glow->rectTransform()->SetAnchoredPosition({-150.0f, 0.0f});
+    glow->raycastTarget = false;
+    glow->gameObject().SetActive(false);
+    ui.fluorescentButtonBackground = &glow->gameObject();
+
+    Image* handle = AddImage(scene, "DrawerHandle", drawerRect, Color32{250, 200, 90, 255});
+    handle->rectTransform()->SetPivot({1.0f, 0.5f});
+    handle->rectTransform()->SetSizeDelta({48.0f, 160.0f});
+    handle->rectTransform()->SetAnchoredPosition({-150.0f, 0.0f});
+    ui.drawerHandle = &handle->gameObject();
+
+    RectTransform& view = AddRect(scene, "ScrollView", &drawerRect);
+    view.SetPivot({0.0f, 0.5f});
+    view.SetSizeDelta({94.0f, 780.0f});
+    view.SetAnchoredPosition({-150.0f, 0.0f});
+    ui.scrollRect = view.gameObject().AddComponent<ScrollRect>();
+    ui.scrollRect->horizontal = false;
+    ui.scrollRect->movementType = ScrollMovement::Clamped;
+
+    RectTransform& content = AddRect(scene, "Content", &view);
+    content.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    content.SetPivot({0.5f, 1.0f});
+    content.SetSizeDelta({94.0f, 780.0f});
+    content.SetAnchoredPosition(Vec2(0.0f));  // made at the view's pivot: centre it under its anchors
+    auto* column = content.gameObject().AddComponent<VerticalLayoutGroup>();
+    column->padding = RectPadding{7.0f, 7.0f, 8.0f, 8.0f};
+    column->spacing = 6.0f;
+    column->childAlignment = ChildAlignment::UpperCenter;
+    column->fitContentSize = true;
+    ui.scrollRect->content = &content;
+    ui.layoutParent = &content;
+
+    Image* night = AddImage(scene, "FluorescentBG", canvas, Color32{60, 20, 110, 90});
+    night->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    night->rectTransform()->SetSizeDelta(Vec2(0.0f));
+    night->raycastTarget = false;
+    night->transform().SetAsFirstSibling();
+    night->gameObject().SetActive(false);
+    ui.fluorescentBG = &night->gameObject();
+}
+
+BuilderUi AddCanvas(Scene& scene) {
+    BuilderUi ui;
+    RectTransform& canvas = AddRect(scene, "Canvas", nullptr);
+    ui.canvas = canvas.gameObject().AddComponent<Canvas>();
+    const Vec2 left{0.0f, 0.5f};
+    ui.backButton = AddButton(scene, "BackButton", canvas, {0.0f, 1.0f}, {kButtonColumnX, -70.0f},
+                              Color32{120, 200, 120, 255});
+    ui.zoomButton = AddButton(scene, "ZoomButton", canvas, left, {kButtonColumnX, 165.0f}, Color32{90, 170, 240, 255});
+    ui.lightButton = AddButton(scene, "LightButton", canvas, left, {kButtonColumnX, 55.0f}, Color32{250, 220, 80, 255});
+    ui.deleteButton = AddButton(scene, "DeleteButton", canvas, left, {kButtonColumnX, -55.0f},
+                                Color32{240, 150, 170, 255});
+    ui.enabledDeleteSprite = RoundSprite("DeleteOn", Color32{235, 70, 90, 255}, static_cast<int>(kButtonSize));
+    ui.disabledDeleteSprite = RoundSprite("DeleteOff", Color32{240, 150, 170, 255}, static_cast<int>(kButtonSize));
+    ui.deleteButton->gameObject().GetComponent<Image>()->SetSprite(ui.disabledDeleteSprite);
+    AddDeleteAllPanel(scene, canvas, ui);
+
+    RectTransform& ironHolder = AddRect(scene, "IronButtonHolder", &canvas);
+    ironHolder.SetAnchors(Vec2(0.0f), Vec2(0.0f));
+    ironHolder.SetSizeDelta(Vec2(0.0f));
+    ui.ironButton = AddButton(scene, "IronButton", ironHolder, Vec2(0.5f), {kButtonColumnX, 70.0f},
+                              Color32{90, 120, 220, 255});
+
+    ui.zoomSlider = AddZoomSlider(scene, canvas);
+    // Its resting place is one screen width to the right of this, off screen; navigation mode
+    // brings it 150 units back in, to the right edge.
+    ui.exitNavButton = AddButton(scene, "ExitNavButton", canvas, left, {75.0f, 280.0f}, Color32{120, 200, 120, 255});
+    AddDrawer(scene, canvas, ui);
+    return ui;
+}
+
+template <class Target>
+std::function<void()> Call(Target& target, void (*action)(Target&)) {
+    return [target = Ref<Target>(&target), action] {
+        if (target) action(*target);
+    };
+}
+
+// The scene's bindings: what each control does when clicked.
+void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationControl& navigation, LightControl& light,
+                  UINavigation& scenes) {
+    // Leaving keeps the board once the recent-board snapshot comes; until then it just leaves.
+    ui.backButton->onClick.AddListener(Call<UINavigation>(scenes, [](UINavigation& n) { n.GoToScene("MainMenu"); }));
+    ui.zoomButton->onClick.AddListener(
+        Call<NavigationControl>(navigation, [](NavigationControl& n) { n.DisplayNavigationUI(); }));
+    ui.exitNavButton->onClick.AddListener(
+        Call<NavigationControl>(navigation, [](NavigationControl& n) { n.HideNavigationUI(); }));
+    ui.lightButton->onClick.AddListener(Call<LightControl>(light, [](LightControl& l) { l.ToggleLight(false); }));
+    ui.deleteButton->onClick.AddListener(
+        Call<PearlInteraction>(beads, [](PearlInteraction& b) { b.SetInputType(InputTypes::delete_); }));
+    ui.deleteAllConfirm->onClick.AddListener(
+        Call<PearlInteraction>(beads, [](PearlInteraction& b) { b.SetInputType(InputTypes::deleteAll); }));
+
+    auto* confirmation = ui.deleteAllButton->gameObject().AddComponent<ButtonValidation>();
+    confirmation->targetImage = ui.deleteAllButton->gameObject().GetComponent<Image>();
+    confirmation->downSprite = RoundSprite("DeleteAllDown", Color32{210, 110, 40, 255}, static_cast<int>(kButtonSize));
+    confirmation->validationBG = ui.deleteAllStrip;
+    confirmation->validationBtn = &ui.deleteAllConfirm->gameObject();
+    ui.deleteAllButton->onClick.AddListener(
+        Call<ButtonValidation>(*confirmation, [](ButtonValidation& v) { v.DoExtension(); }));
+
+    ui.drawerHandle->AddComponent<DrawerBtn>();
+    // The controls over the board: pressing them places no bead and pans nothing. Not the
+    // palette, whose touches bead input itself takes up as drags.
+    for (Selectable* control : std::initializer_list<Selectable*>{
+             ui.backButton, ui.zoomButton, ui.lightButton, ui.deleteButton, ui.deleteAllButton, ui.deleteAllConfirm,
+             ui.ironButton, ui.exitNavButton, ui.zoomSlider}) {
+        control->gameObject().AddComponent<PearlInteractionOverride>();
+    }
+}
+
+}  // namespace
+
+void BuildBuilderScene(Scene& scene) {
+    EnsureKeptObjects(scene);
+    RegisterBackPlateKind(scene.world().Service<AssetLoader>());
+
+    const Cameras cameras = AddCameras(scene);
+    GameObject* backdrop = AddBackdrop(scene);
+    const Board board = AddBoard(scene);
+    const PegMaterials pegMaterials = CreatePegMaterials();
+    AddPatternPreview(scene, pegMaterials.stud, pegMaterials.shadow);
+    GameObject* iron = AddIron(scene);
+    const BuilderUi ui = AddCanvas(scene);
+    const BeadMaterials beadMaterials = CreateBeadMaterials();
+
+    GameObject* controller = scene.CreateGameObject("BuilderController");
+    auto* loading = controller->AddComponent<ProcessSVG>();
+    loading->scaleFactor = kBuilderScaleFactor;
+    loading->pegBoard = board.pegBoard;
+    loading->pegPrefab = PegTemplate(pegMaterials);
+    loading->pegColliderPrefab = PegColliderTemplate();
+    controller->AddComponent<IronCombine>();
+
+    auto* beads = controller->AddComponent<PearlInteraction>();
+    beads->canvas = ui.canvas;
+    beads->scrollRect = ui.scrollRect;
+    beads->regularPearl = RegularPearlMesh();
+    beads->meltedPearl = MeltedPearlMesh();
+    beads->pearlParent = board.pearlParent;
+    beads->pearlPrefab = PearlTemplate(beads->regularPearl, beadMaterials);
+    for (const Button* button : {ui.backButton, ui.zoomButton, ui.lightButton, ui.deleteButton, ui.deleteAllButton,
+                                 ui.ironButton}) {
+        beads->inputButtons.emplace_back(button->gameObject().GetComponent<Image>());
+    }
+    beads->deleteBtnImg = ui.deleteButton->gameObject().GetComponent<Image>();
+    beads->enabledDeleteBtnImg = ui.enabledDeleteSprite;
+    beads->disabledDeleteBtnImg = ui.disabledDeleteSprite;
+    beads->materialDrawer = ui.materialDrawer;
+    beads->ironObj = iron;
+    beads->rootObj = board.root;
+
+    auto* navigation = controller->AddComponent<NavigationControl>();
+    navigation->bgCam = cameras.background;
+    navigation->rootObj = board.root;
+    navigation->background = &backdrop->transform();
+    navigation->canvas = ui.canvas;
+    navigation->zoomSlider = ui.zoomSlider;
+    navigation->materialButtons = ui.materialButtons;
+    navigation->backBtn = &ui.backButton->gameObject();
+    navigation->zoomBtn = &ui.zoomButton->gameObject();
+    navigation->lightBtn = &ui.lightButton->gameObject();
+    navigation->deleteBtn = &ui.deleteButton->gameObject();
+    navigation->deleteAllBtn = ui.deleteAllPanel;
+    navigation->ironingBtn = &ui.ironButton->gameObject();
+    navigation->exitNavBtn = &ui.exitNavButton->gameObject();
+
+    auto* palette = scene.CreateGameObject("ManageColours")->AddComponent<ManageColours>();
+    palette->colorBtnPrefab =
+        ColourButtonTemplate(RoundSprite("ColourButton", Color32{255, 255, 255, 255}, kColourButtonSize),
+                             RoundSprite("ColourButtonBack", Color32{255, 255, 255, 60}, kColourButtonSize),
+                             RoundSprite("ColourSelection", Color32{255, 200, 40, 255}, kColourButtonSize));
+    palette->fluorescentButtonBackground = ui.fluorescentButtonBackground;
+    palette->fluorescentBG = ui.fluorescentBG;
+    palette->layoutParent = ui.layoutParent;
+    SetPaletteContent(*palette, beadMaterials);
+
+    auto* light = scene.CreateGameObject("LightControl")->AddComponent<LightControl>();
+    light->root = board.root;
+    light->uiRoot = &ui.canvas->transform();
+
+    scene.CreateGameObject("ExtendListener")->AddComponent<ExtendListener>();
+
+    GameObject* effects = scene.CreateGameObject("FXManager");
+    auto* fx = effects->AddComponent<FXManager>();
+    fx->puffFxPrefab = PuffFxTemplate();
+    fx->secretPrefab = SecretFxTemplate();
+    fx->pickupStarPrefab = PickupStarFxTemplate();
+    fx->validationErrorPrefab = ValidationErrorTemplate();
+    fx->errorContainer = &scene.CreateGameObject("ValidationErrors")->transform();
+
+    auto* scenes = scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
+    BindControls(ui, *beads, *navigation, *light, *scenes);
+}
+
+}  // namespace kivo

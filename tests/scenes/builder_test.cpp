@@ -1,0 +1,131 @@
+#include "scenes/builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/builder/manage_colours.h"
+#include "game/builder/navigation_control.h"
+#include "game/builder/pearl_interaction.h"
+#include "game/builder/position_key.h"
+#include "game/light/light_control.h"
+#include "tests/game/builder/builder_fixture.h"
+
+namespace kivo {
+namespace {
+
+// The real builder scene on a small free board, landed; the controls are pressed by touches at
+// their places on the screen.
+class BuilderSceneTest : public test::BuilderFixture {
+protected:
+    void OpenLanded(const std::string& pattern = "") {
+        AddBoard("grid", test::CircleSvg(Grid(3, 3)));
+        if (pattern.empty()) {
+            OpenBoard("grid.svg");
+        } else {
+            AddPattern("Glow", pattern);
+            OpenPattern("Glow");
+        }
+        StepUntilBuilt();
+        StepUntil([] { return PearlInteraction::Instance()->ready; }, 4.0);
+    }
+
+    GameObject* Named(const std::string& name) const {
+        for (const auto& object : world_.objects()) {
+            if (object != nullptr && object->name() == name) return object.get();
+        }
+        return nullptr;
+    }
+
+    void TapAt(Vec2 point) {
+        InputSystem& input = world_.Service<InputSystem>();
+        input.InjectTouchDown(0, point);
+        world_.Step();
+        input.InjectTouchUp(0, point);
+        world_.StepFrames(2);
+    }
+    void Tap(const std::string& control) {
+        GameObject* object = Named(control);
+        ASSERT_NE(object, nullptr) << control;
+        const auto corners = AsRectTransform(&object->transform())->GetWorldCorners();
+        TapAt(Vec2((corners[0] + corners[2]) * 0.5f));
+    }
+    Vec2 PegOnScreen(int index) const {
+        return Vec2(Camera::main()->WorldToScreenPoint(PegTargets()[index]->transform().position()));
+    }
+
+    PearlInteraction& Beads() const { return *PearlInteraction::Instance(); }
+};
+
+TEST_F(BuilderSceneTest, ControlsBearTheNamesScriptsTapThem) {
+    OpenLanded();
+    for (const char* name : {"BackButton", "ZoomButton", "LightButton", "DeleteButton", "DeleteAllButton",
+                             "DeleteAllConfirmButton", "IronButton", "Iron", "DrawerHandle", "ZoomSlider",
+                             "ExitNavButton"}) {
+        EXPECT_NE(Named(name), nullptr) << name;
+    }
+    const std::int32_t colours = ManageColours::Instance()->GetButtonNumber();
+    EXPECT_GT(colours, 0);
+    for (std::int32_t i = 0; i < colours; ++i) EXPECT_NE(Named("Colour" + std::to_string(i)), nullptr) << i;
+}
+
+TEST_F(BuilderSceneTest, TheDeleteButtonTogglesDeleteModeAndShowsIt) {
+    OpenLanded();
+    const Image& deleteImage = *Named("DeleteButton")->GetComponent<Image>();
+    const std::shared_ptr<Sprite> drawing = deleteImage.activeSprite();
+    Tap("DeleteButton");
+    EXPECT_EQ(Beads().selectedInputType, InputTypes::delete_);
+    EXPECT_NE(deleteImage.activeSprite(), drawing);
+    Tap("DeleteButton");
+    EXPECT_EQ(Beads().selectedInputType, InputTypes::draw);
+    EXPECT_EQ(deleteImage.activeSprite(), drawing);
+}
+
+// Delete all sits behind its confirmation: the first press only slides it out.
+TEST_F(BuilderSceneTest, DeleteAllEmptiesTheBoardOnlyOnceConfirmed) {
+    OpenLanded();
+    TapAt(PegOnScreen(0));
+    TapAt(PegOnScreen(4));
+    ASSERT_EQ(Beads().curPearl, 2);
+    Tap("DeleteAllButton");
+    world_.StepSeconds(0.6);
+    EXPECT_EQ(Beads().curPearl, 2);
+    Tap("DeleteAllConfirmButton");
+    EXPECT_EQ(Beads().curPearl, 0);
+    for (const auto& [peg, occupied] : Beads().pegPoints) EXPECT_FALSE(occupied);
+}
+
+TEST_F(BuilderSceneTest, TheZoomAndExitButtonsEnterAndLeaveNavigationMode) {
+    OpenLanded();
+    NavigationControl& navigation = *NavigationControl::Instance();
+    Tap("ZoomButton");
+    EXPECT_TRUE(navigation.GetNavMode());
+    EXPECT_FALSE(Beads().ready);
+    world_.StepSeconds(0.6);  // the exit button slides in
+    Tap("ExitNavButton");
+    EXPECT_FALSE(navigation.GetNavMode());
+    EXPECT_TRUE(Beads().ready);
+}
+
+// A pattern with a fluorescent colour opens in the dark with the light switch shown.
+TEST_F(BuilderSceneTest, TheLightButtonSwitchesTheLight) {
+    const Vec2 centre = BoardPosition(kCentre);
+    OpenLanded("grid.svg@RGBA(120, 255, 80, 255);@" + PositionKey(centre.x, centre.y) + "*RGBA(120, 255, 80, 255)");
+    LightControl& light = *LightControl::Instance();
+    ASSERT_FALSE(light.IsLightOn());
+    Tap("LightButton");
+    EXPECT_TRUE(light.IsLightOn());
+}
+
+TEST_F(BuilderSceneTest, TheBackButtonLeavesForTheMenu) {
+    OpenLanded();
+    Tap("BackButton");
+    StepUntil([&] { return IsLoaded("MainMenu"); }, 5.0);
+}
+
+}  // namespace
+}  // namespace kivo
