@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_filter.h"
+#include "game/finishing/simple_data.h"
 
 namespace kivo {
 
@@ -25,6 +27,19 @@ public:
     // True for a free board and a grayscale pattern; otherwise whether the board matches the
     // pattern, with the errors marked.
     bool Validation();
+
+    // The piece folder, opened (and cleared of unfinished writes) by the first save.
+    std::string pearlSavePath;
+    // The full name of the last piece written; empty when the write failed.
+    std::string fileName;
+    SimpleData simpleData;
+    // The board was turned before the bead positions were taken.
+    bool ironRotation = false;
+
+    // Collects the placed beads into simpleData, the board turned as the piece is shown, and
+    // writes them as a new piece file; false, with the reason logged, when nothing was written.
+    bool SimpleSerialization();
+    bool HaveFlurouscentBeadsOnPegBoard() const;
 };
 
 }  // namespace kivo
