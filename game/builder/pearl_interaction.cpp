@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
@@ -103,7 +102,7 @@ void PearlInteraction::EnableInput() {
 
 void PearlInteraction::Update() {
     for (const Touch& touch : InputHelper::GetTouches()) {
-        // A handler may switch input off (the iron's release); later touches of the frame then wait.
+        // A handler may switch input off; the frame's later touches then wait.
         if (!ready) return;
         switch (touch.phase) {
             case TouchPhase::Began:
@@ -463,6 +462,8 @@ void PearlInteraction::SetUIAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
 // The iron's drag comes with ironing; until then, in ironing mode, touches move nothing.
 void PearlInteraction::SetIroningAssignment(std::int32_t /*fingerID*/, Vec2 /*pos*/) {}
 
+// In ironing mode the slot holds the iron, whose drag comes with ironing; the drawer moves in
+// either mode.
 void PearlInteraction::MoveAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
     if (!ironingMode && dragNew && assignment) {
         const Vec3 world = BoardPlanePoint(pos);
@@ -472,7 +473,8 @@ void PearlInteraction::MoveAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
 }
 
 void PearlInteraction::EndAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
-    if (ironingMode || !ready || !dragNew || !assignment) return;
+    if (ironingMode) return;  // the iron's release comes with ironing
+    if (!ready || !dragNew || !assignment) return;
     Transform& bead = assignment->transform();
     outOfBounds = false;
     const Vec3 world = BoardPlanePoint(pos) - offset;
