@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_texture.h"
+#include "game/audio/fx_manager.h"
 #include "game/builder/board_templates.h"
 #include "game/builder/color_string.h"
 #include "game/builder/peg_layout.h"
@@ -110,6 +111,7 @@ TEST_F(ProcessSVGTest, AFreeBoardGetsItsPegsCollidersAndPlacedBackPlate) {
         EXPECT_EQ(targets[i]->transform().localPosition(), Vec3(pegs_[i], 0.0f));
         EXPECT_EQ(targets[i]->transform().GetChild(0)->gameObject().layer(), kPegLayer);
     }
+    EXPECT_TRUE(FXManager::Instance()->errorArray.empty()) << "a free board is never validated";
     // The visible pegs are merged and gone.
     world_.Step();
     EXPECT_EQ(world_.Find("Peg"), nullptr);
@@ -145,6 +147,7 @@ TEST_F(ProcessSVGTest, APatternLoadsTheBoardItsFirstSectionNamesWhateverPegBoard
     EXPECT_EQ(pattern.begin()->first, PositionKey(pegs_[0].x, pegs_[0].y));
     EXPECT_EQ(pattern.begin()->second, kRed);
     EXPECT_EQ(Loading().patternConfigContents.size(), 3u);
+    EXPECT_EQ(FXManager::Instance()->errorArray.size(), 9u) << "one validation marker per peg";
     for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
 }
 
