@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "engine/assets/load_queue.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/ui/rect_transform.h"
+#include "game/builder/drawer_btn.h"
+#include "game/builder/manage_colours.h"
+#include "game/builder/pearl_interaction.h"
+#include "tests/game/builder/builder_fixture.h"
+#include "tests/game/builder/touch_driver.h"
+
+namespace kivo {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Bead input in the real builder scene on a 5 × 3 board, once the board has landed.
+class PearlSceneTest : public test::BuilderFixture {
+protected:
+    static constexpr int kColumns = 5;
+
+    void OpenGrid() {
+        const std::vector<Vec2> svg = Grid(kColumns, 3);
+        AddBoard("grid", test::CircleSvg(svg));
+        for (const Vec2& point : svg) pegs_.push_back(BoardPosition(point));
+        OpenBoard("grid.svg");
+        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
+    }
+
+    PearlInteraction& Beads() const { return *PearlInteraction::Instance(); }
+    Vec2 PegAt(int column, int row) const { return pegs_.at(static_cast<std::size_t>(row * kColumns + column)); }
+    Vec3 WorldOf(Vec2 peg) const { return Beads().pearlParent->TransformPoint(Vec3(peg, 0.0f)); }
+    Vec2 ScreenOf(Vec2 peg) const { return Vec2(Camera::main()->WorldToScreenPoint(WorldOf(peg))); }
+    Vec2 DragPointFor(Vec2 peg) const {
+        return Vec2(Camera::main()->WorldToScreenPoint(WorldOf(peg) + Beads().offset));
+    }
+    Vec2 ButtonPoint(int colour) const {
+        return Vec2(ManageColours::Instance()->btnList.at(static_cast<std::size_t>(colour))->transform().position());
+    }
+    Color32 BeadColour(int index) const {
+        const GameObject& bead = *Beads().pearlPool.at(static_cast<std::size_t>(index));
+        return bead.transform().GetChild(0)->gameObject().GetComponent<MeshFilter>()->mesh()->colors32().at(0);
+    }
+    Color32 Palette(int colour) const { return Beads().pearlColors.at(static_cast<std::size_t>(colour)); }
+    static Vec2 CentreOf(const Component& ui) {
+        const std::array<Vec3, 4> corners = AsRectTransform(&ui.transform())->GetWorldCorners();
+        return Vec2(corners[0] + corners[2]) * 0.5f;
+    }
+
+    test::TouchDriver touch_{world_};
+    std::vector<Vec2> pegs_;
+};
+
+TEST_F(PearlSceneTest, TapsSwipesAndPaletteDragsPlaceBeadsOnTheRealBoard) {
+    OpenGrid();
+    PearlInteraction& beads = Beads();
+    ASSERT_EQ(beads.pearlPool.size(), pegs_.size());
+
+    touch_.Tap(ScreenOf(PegAt(2, 0)));
+    ASSERT_EQ(beads.curPearl, 1);
+    EXPECT_EQ(Vec2(beads.pearlPool[0]->transform().localPosition()), PegAt(2, 0));
+    EXPECT_EQ(BeadColour(0), Palette(0));
+
+    std::vector<Vec2> row{ScreenOf(PegAt(0, 1) - Vec2(0.02f, 0.0f))};
+    for (int column = 0; column < kColumns; ++column) row.push_back(ScreenOf(PegAt(column, 1)));
+    touch_.Swipe(row);
+    EXPECT_EQ(beads.curPearl, 1 + kColumns);
+
+    touch_.Drag(ButtonPoint(3), DragPointFor(PegAt(4, 2)));
+    ASSERT_EQ(beads.curPearl, 2 + kColumns);
+    EXPECT_EQ(Vec2(beads.pearlPool[1 + kColumns]->transform().localPosition()), PegAt(4, 2));
+    EXPECT_EQ(BeadColour(1 + kColumns), Palette(3));
+    EXPECT_TRUE(beads.pegPoints.at(PegAt(4, 2)));
+}
+
+TEST_F(PearlSceneTest, TheDrawerHandleSlidesOpenAndATapClosesIt) {
+    OpenGrid();
+    DrawerBtn& handle = *FindObjectOfType<DrawerBtn>();
+    Transform& drawer = *handle.transform().parent();
+    const Vec2 grab = CentreOf(handle);
+    touch_.Drag(grab, grab - Vec2(1000.0f, 0.0f), 20);
+    EXPECT_FLOAT_EQ(drawer.localPosition().x, -270.0f);
+    EXPECT_TRUE(handle.open);
+
+    touch_.Tap(CentreOf(handle));
+    world_.StepSeconds(0.7 + 2 * kFrame);
+    EXPECT_FLOAT_EQ(drawer.localPosition().x, -94.0f);
+    EXPECT_FALSE(handle.open);
+}
+
+// A saved board asked for as the scene opens waits for the pool, then comes back at once.
+TEST_F(PearlSceneTest, ARestoreStartedAtSceneStartWaitsForThePool) {
+    const std::vector<Vec2> svg = Grid(kColumns, 3);
+    AddBoard("grid", test::CircleSvg(svg));
+    world_.Service<LoadQueue>().SetLatencyFrames(5);
+    OpenBoard("grid.svg");
+    world_.Step();
+    PearlInteraction& beads = Beads();
+    ASSERT_TRUE(beads.pearlPool.empty()) << "the pegs are still loading";
+    const std::vector<Vec2> saved{BoardPosition(svg[0]), BoardPosition(svg[7])};
+    beads.StartCoroutine(beads.AutoPopulate(saved, {1, 2}));
+    StepUntilBuilt();
+    world_.Step();
+    ASSERT_EQ(beads.curPearl, 2);
+    EXPECT_EQ(beads.pearlPool[0]->transform().localPosition(), Vec3(saved[0], 0.0f));
+    EXPECT_EQ(BeadColour(1), Palette(2));
+    int beadSounds = 0;
+    for (int i = 0; i < 4; ++i) beadSounds += Starts("bead_" + std::to_string(i));
+    EXPECT_EQ(beadSounds, 0);
+}
+
+}  // namespace
+}  // namespace kivo
