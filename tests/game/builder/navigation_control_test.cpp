@@ -1,11 +1,15 @@
 #include "game/builder/navigation_control.h"
 
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/tween/tween_manager.h"
+#include "game/builder/button_validation.h"
+#include "game/builder/manage_colours.h"
+#include "tests/game/builder/builder_fixture.h"
 #include "tests/game/builder/navigation_fixture.h"
+#include "tests/game/builder/touch_driver.h"
 
 namespace kivo {
 namespace {
@@ -292,6 +296,102 @@ TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputO
     Settle();
     EXPECT_FALSE(beads_->ready);
     EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0));
+}
+
+
+// Navigation mode and the panels in the real builder scene, on a small board opened directly.
+class BuilderNavigationTest : public test::BuilderFixture {
+protected:
+    void OpenGrid() {
+        AddBoard("grid", test::CircleSvg(Grid(5, 3)));
+        OpenBoard("grid.svg");
+        StepUntilBuilt();
+    }
+    void StepUntilLanded() {
+        StepUntil([] { return PearlInteraction::Instance()->ready; }, 6.0);
+    }
+    static NavigationControl& Navigation() { return *NavigationControl::Instance(); }
+    static PearlInteraction& Beads() { return *PearlInteraction::Instance(); }
+    Component& Control(const char* name) const { return *world_.Find(name)->GetComponent<Selectable>(); }
+    static Vec2 CentreOf(const Component& ui) {
+        const std::array<Vec3, 4> corners = AsRectTransform(&ui.transform())->GetWorldCorners();
+        return Vec2(corners[0] + corners[2]) * 0.5f;
+    }
+    void TapControl(const char* name) { touch_.Tap(CentreOf(Control(name))); }
+    void Settle() { world_.StepSeconds(NavigationControl::kSlideSeconds + 2.0 / 60.0); }
+    void SlideTo(float value) {
+        const RectTransform& area = *Navigation().zoomSlider->handleRect->parentRect();
+        const std::array<Vec3, 4> corners = area.GetWorldCorners();
+        const Vec2 bottom = (Vec2(corners[0]) + Vec2(corners[3])) * 0.5f;
+        const Vec2 top = (Vec2(corners[1]) + Vec2(corners[2])) * 0.5f;
+        touch_.Tap(bottom + (top - bottom) * value, 4);
+    }
+    Vec3 Root() const { return Navigation().rootObj->position(); }
+    Vec2 BoardMiddle() const {
+        return Vec2(Camera::main()->WorldToScreenPoint(Vec3(-3.07f, -3.97f, 0.0f)));
+    }
+
+    test::TouchDriver touch_{world_};
+};
+
+TEST_F(BuilderNavigationTest, TheBoardZoomsAndPansOnceItHasLanded) {
+    OpenGrid();
+    ASSERT_FALSE(Beads().ready) << "the board is still dropping in";
+    TapControl("ZoomButton");
+    Settle();
+    EXPECT_FALSE(Navigation().navMode);
+    EXPECT_FALSE(Beads().ready);
+
+    StepUntilLanded();
+    const float startZ = Camera::main()->transform().localPosition().z;
+    TapControl("ZoomButton");
+    Settle();
+    ASSERT_TRUE(Navigation().navMode);
+    EXPECT_FALSE(Beads().ready);
+
+    SlideTo(1.0f);
+    EXPECT_FLOAT_EQ(Camera::main()->transform().localPosition().z, -1.0f);
+    SlideTo(0.8f);
+    ASSERT_NEAR(Navigation().zoomSlider->value(), 0.8f, 1e-3f);
+    touch_.Drag(BoardMiddle(), BoardMiddle() + Vec2(50.0f, 30.0f));
+    const Vec3 panned = Root();
+    ASSERT_GT(glm::length(panned), 0.02f);
+    EXPECT_EQ(Beads().curPearl, 0) << "navigating places no bead";
+    SlideTo(0.4f);
+    EXPECT_NEAR(glm::length(Root() - panned * 0.5f), 0.0f, 2e-3f);
+    SlideTo(0.0f);
+    EXPECT_NEAR(glm::length(Root()), 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(Camera::main()->transform().localPosition().z, startZ);
+
+    TapControl("ExitNavButton");
+    EXPECT_TRUE(Beads().ready);
+}
+
+TEST_F(BuilderNavigationTest, TheDeleteAllPanelClosesOnAModeChangeAColourAndNavigationMode) {
+    OpenGrid();
+    StepUntilLanded();
+    ButtonValidation& panel = *world_.Find("DeleteAllButton")->GetComponent<ButtonValidation>();
+    const auto open = [&] {
+        TapControl("DeleteAllButton");
+        Settle();
+        ASSERT_TRUE(panel.isExtended);
+    };
+    const auto closesSoon = [&](const char* what) {
+        Settle();
+        EXPECT_FALSE(panel.isExtended) << what;
+        EXPECT_FALSE(panel.validationBtn->activeSelf()) << what;
+    };
+    open();
+    TapControl("DeleteButton");
+    ASSERT_EQ(Beads().selectedInputType, InputTypes::delete_);
+    closesSoon("delete mode");
+    open();
+    touch_.Tap(Vec2(ManageColours::Instance()->btnList.at(1)->transform().position()));
+    ASSERT_EQ(Beads().curMaterial, 1);
+    closesSoon("a colour");
+    open();
+    TapControl("ZoomButton");
+    closesSoon("navigation mode");
 }
 
 }  // namespace
