@@ -65,7 +65,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenAlAudioBackend::OpenDevice(const char* deviceName) {
-    const std::string which = deviceName != nullptr ? "\"" + std::string(deviceName) + "\"" : "the default device";
+    const std::string which = deviceName != nullptr ? std::string("\"").append(deviceName).append("\"") : "the default device";
     ALCdevice* device = nullptr;
     {
         const QuietStandardError quiet;

@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kivo {
 namespace {
 
 TEST(Event, RaisesToEverySubscriberInOrder) {
     Event<int> event;
-    std::vector<std::string> calls;
+    std::vector<std::pair<char, int>> calls;
     int a = 0;
     int b = 0;
-    event.Add(&a, [&](int v) { calls.push_back("a" + std::to_string(v)); });
-    event.Add(&b, [&](int v) { calls.push_back("b" + std::to_string(v)); });
+    event.Add(&a, [&](int v) { calls.emplace_back('a', v); });
+    event.Add(&b, [&](int v) { calls.emplace_back('b', v); });
     event.Raise(1);
     event.Remove(&a);
     event.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "b2"}));
+    EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'a', 1}, {'b', 1}, {'b', 2}}));
 }
 
 TEST(Event, ToleratesChangesDuringARaise) {
