@@ -3,11 +3,14 @@
 #include <charconv>
 #include <filesystem>
 
+#include "engine/app/automation_hooks.h"
 #include "engine/assets/asset_loader.h"
 #include "engine/core/log.h"
 #include "engine/io/paths.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/offscreen_render_backend.h"
+#include "engine/ui/image.h"
+#include "game/frame/loading_screen.h"
 #include "scenes/scene_registry.h"
 #include "scenes/startup.h"
 
@@ -29,6 +32,12 @@ void LoadContentCatalog(World& world, const std::string& contentDir) {
     }
     IoStatus loaded = world.Service<AssetLoader>().catalog().LoadFile(catalog);
     if (!loaded.Ok()) Log::Error("Failed to load file. Reason: " + loaded.error);
+}
+
+// Scripts wait for a scene until the loading screen has gone from over it.
+bool LoadingScreenGone(std::string_view) {
+    const LoadingScreen* screen = FindObjectOfType<LoadingScreen>();
+    return screen == nullptr || !screen->bgImage || !screen->bgImage->gameObject().activeInHierarchy();
 }
 
 std::string Decimal(double value) {
@@ -67,6 +76,7 @@ GameEntry KivoGame() {
         const KivoZazivuzeLaunchMode mode = LaunchMode(options);
         LoadContentCatalog(world, options.contentDir);
         RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
+        SetSceneReadyPredicate(LoadingScreenGone);
         Log::Info(StartLine(options, mode));
         return std::string();
     };

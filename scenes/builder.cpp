@@ -37,6 +37,7 @@
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/pearl_interaction_override.h"
 #include "game/builder/pearl_templates.h"
+#include "game/builder/peg_screen_points.h"
 #include "game/builder/process_svg.h"
 #include "game/finishing/iron_combine.h"
 #include "game/finishing/pattern_creator.h"
@@ -443,6 +444,7 @@ void BuildBuilderScene(Scene& scene) {
     loading->pegPrefab = PegTemplate(pegMaterials);
     loading->pegColliderPrefab = PegColliderTemplate();
     controller->AddComponent<IronCombine>();
+    controller->AddComponent<PegScreenPoints>();
 
     auto* beads = controller->AddComponent<PearlInteraction>();
     beads->canvas = ui.canvas;
