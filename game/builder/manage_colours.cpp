@@ -51,7 +51,8 @@ void ManageColours::Awake() {
     for (const FluorescentColorAndMaterial& entry : fluorescentColorsAndMaterials) {
         const std::string name = FormatColorString(entry.color32);
         if (Contains(fluorescent, entry.color32)) {
-            Log::Error(kDataError + std::string("the fluorescent colour ") + name + " is listed twice; it is offered once.");
+            Log::Error(kDataError + std::string("the fluorescent colour ") + name +
+                       " is listed twice; it is offered once.");
             continue;
         }
         fluorescent.push_back(entry.color32);
@@ -92,7 +93,7 @@ void ManageColours::ArrangeColours() {
 void ManageColours::SetUsedColors(std::string_view usedColors) {
     std::string error;
     const std::vector<Color32> used = ParseUsedColors(usedColors, error).value_or(std::vector<Color32>{});
-    if (!error.empty()) Log::Error("ERROR: the pattern's colours cannot be read, the palette shows its own: " + error);
+    if (!error.empty()) Log::Error("The pattern's colours cannot be read; the palette offers its own. " + error);
     bool usesFluorescent = false;
     std::vector<Color32> palette;
     for (const Color32 color : used) {

@@ -61,8 +61,8 @@ std::vector<ArrangementCase> ArrangementCases() {
          true},
         {"PatternWithAFluorescentColour", false, false, std::vector{kFluorescentRed, kRed},
          Then(Then(Fluorescent(), {kRed}), Standard()), true, false},
-        {"PatternWithAColourOutsideThePalette", false, false, std::vector{kForeign}, Then({kForeign}, Standard()), false,
-         true},
+        {"PatternWithAColourOutsideThePalette", false, false, std::vector{kForeign}, Then({kForeign}, Standard()),
+         false, true},
         {"GrayscalePatternFromAnIslandAfterAFluorescentPattern", true, true, std::vector{kRed},
          Then(Then(Fluorescent(), {kRed}), Standard()), true, true},
         {"GrayscalePatternFromAnIslandWithoutFluorescentProgress", false, true, std::vector{kRed},
@@ -76,7 +76,7 @@ class ArrangementTest : public test::PaletteFixture, public ::testing::WithParam
 
 TEST_P(ArrangementTest, OffersTheColoursInPaletteOrder) {
     const ArrangementCase& arrangement = GetParam();
-    if (arrangement.fluorescentCompleted) CompleteAFluorescentPattern();
+    if (arrangement.fluorescentCompleted) test::CompleteAFluorescentPattern();
     if (arrangement.grayscaleFromIsland) {
         PublicStaticVars::doGrayScalePattern = true;
         PublicStaticVars::grayScalePatternFromIsland = std::make_shared<SelectablePatternState>();
@@ -200,7 +200,8 @@ TEST_F(ManageColoursTest, WithoutAButtonTemplateThePaletteStaysEmptyAndSaysSo) {
 TEST_F(ManageColoursTest, UnreadablePatternColoursLeaveThePalettesOwn) {
     Build();
     palette_->SetUsedColors("RGBA(1, 2);");
-    EXPECT_TRUE(log_.ContainsText("ERROR: the pattern's colours cannot be read"));
+    EXPECT_TRUE(log_.ContainsText(
+        "The pattern's colours cannot be read; the palette offers its own. Colour \"RGBA(1, 2)\" has 2 channels"));
     EXPECT_EQ(palette_->GetAvailableColors(), Standard());
 }
 
@@ -225,7 +226,9 @@ std::vector<BrokenDataCase> BrokenDataCases() {
          "Palette data: the fluorescent colour RGBA(70, 160, 255, 255) occurs 0 times among the palette's colours "
          "instead of once; it is offered once, with the others."},
         {"FluorescentColourTwice",
-         [](ManageColours& palette) { palette.availableColors.insert(palette.availableColors.begin(), kFluorescentRed); },
+         [](ManageColours& palette) {
+             palette.availableColors.insert(palette.availableColors.begin(), kFluorescentRed);
+         },
          "Palette data: the fluorescent colour RGBA(255, 70, 90, 255) occurs 2 times among the palette's colours "
          "instead of once; it is offered once, with the others."},
         {"FluorescentColourListedTwice",
@@ -249,7 +252,7 @@ void PrintTo(const BrokenDataCase& broken, std::ostream* out) { *out << broken.n
 class BrokenDataTest : public test::PaletteFixture, public ::testing::WithParamInterface<BrokenDataCase> {};
 
 TEST_P(BrokenDataTest, IsReportedAtStartAndEveryColourIsStillOfferedOnce) {
-    CompleteAFluorescentPattern();
+    test::CompleteAFluorescentPattern();
     PublicStaticVars::doGrayScalePattern = true;
     PublicStaticVars::grayScalePatternFromIsland = std::make_shared<SelectablePatternState>();
     Build(GetParam().breakData);

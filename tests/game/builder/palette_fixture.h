@@ -38,6 +38,18 @@ inline void PrintTo(const Color32& color, std::ostream* out) {
 
 namespace test {
 
+// A pattern of the fluorescent island completed, as the progress record keeps it.
+inline void CompleteAFluorescentPattern() {
+    auto pattern = std::make_shared<SelectablePatternState>();
+    pattern->unlocked = true;
+    pattern->completed = true;
+    auto pack = std::make_shared<ContentContainerState>();
+    pack->selectablePatternStates.emplace().push_back(pattern);
+    auto island = std::make_shared<IslandState>();
+    island->contentContainerStates.Add("Fluorescent 1", pack);
+    GameState::Instance().islandStates.Add("Fluorescent", island);
+}
+
 // The palette's part of the builder scene, built as the scene builds it: the palette with the
 // game's colours, gray levels and bead materials, the layout column in the canvas, the two
 // fluorescent decorations, the light button, bead input, navigation and the light switch;
@@ -92,18 +104,6 @@ protected:
         });
         world_.scenes().LoadScene("Palette");
         world_.Step();
-    }
-
-    // A pattern of the fluorescent island completed, as the progress record keeps it.
-    static void CompleteAFluorescentPattern() {
-        auto pattern = std::make_shared<SelectablePatternState>();
-        pattern->unlocked = true;
-        pattern->completed = true;
-        auto pack = std::make_shared<ContentContainerState>();
-        pack->selectablePatternStates.emplace().push_back(pattern);
-        auto island = std::make_shared<IslandState>();
-        island->contentContainerStates.Add("Fluorescent 1", pack);
-        GameState::Instance().islandStates.Add("Fluorescent", island);
     }
 
     // As pattern loading passes it: every colour followed by ";".
