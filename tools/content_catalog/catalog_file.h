@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/io/io_status.h"
 
 namespace kivo {
+
+// Writes one generated file, creating the folders it goes in; an old file is replaced whole.
+IoStatus WriteGeneratedFile(const std::string& path, std::string_view text);
+IoStatus WriteGeneratedFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Writes a catalog, or a generator's fragment of one: {"assets": [entries…]} in the given order,
 // each entry {"address", "file", "kind"} with its file relative to the content folder. Missing

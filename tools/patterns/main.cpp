@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "tools/content_catalog/catalog_file.h"
+#include "tools/content_catalog/tool_arguments.h"
 #include "tools/patterns/atlas_writer.h"
 #include "tools/patterns/pattern_generator.h"
 
@@ -36,21 +37,14 @@ struct Options {
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string* value = arg == "--root"      ? &options.root
-                             : arg == "--svg"     ? &options.svg
-                             : arg == "--out"     ? &options.out
-                             : arg == "--catalog" ? &options.catalog
-                                                  : nullptr;
-        if (value != nullptr && i + 1 < argc) {
-            *value = argv[++i];
-        } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "patterns: unknown option %s\n", arg.c_str());
-            return false;
-        } else {
-            options.islands.push_back(arg);
-        }
+    const ToolArguments arguments{
+        .values = {{"--root", &options.root}, {"--svg", &options.svg}, {"--out", &options.out},
+                   {"--catalog", &options.catalog}},
+        .switches = {},
+        .inputs = &options.islands};
+    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+        std::fprintf(stderr, "patterns: %s\n", parsed.error.c_str());
+        return false;
     }
     if (options.root.empty() || options.svg.empty() || options.out.empty() || options.catalog.empty() ||
         options.islands.empty()) {
@@ -58,11 +52,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         return false;
     }
     return true;
-}
-
-IoStatus WriteInto(const std::string& path, std::string_view text) {
-    if (IoStatus made = CreateDirectory(std::filesystem::path(path).parent_path().string()); !made.Ok()) return made;
-    return WriteAllText(path, text);
 }
 
 IoResult<BeadPalette> ReadPalette(const std::string& root) {
@@ -161,7 +150,7 @@ private:
             return Result::Failure(fault);
 
         const std::string file = "patterns/" + recipe.name + ".txt";
-        if (IoStatus written = WriteInto(options_.out + "/" + file, pattern.value.text); !written.Ok()) {
+        if (IoStatus written = WriteGeneratedFile(options_.out + "/" + file, pattern.value.text); !written.Ok()) {
             return Result::Failure(written.error);
         }
         entries_.push_back({{"address", "Patterns/" + recipe.name}, {"file", file}, {"kind", "text"}});
@@ -175,7 +164,7 @@ private:
     IoStatus WriteAtlas(const AtlasSource& source) const {
         IoResult<AtlasFiles> atlas = PackSpriteAtlas(source.tag + ".png", source.sprites);
         if (!atlas.Ok()) return IoStatus::Failure(atlas.error);
-        if (IoStatus written = WriteInto(options_.out + "/" + AtlasIndex(source.tag), atlas.value.indexJson);
+        if (IoStatus written = WriteGeneratedFile(options_.out + "/" + AtlasIndex(source.tag), atlas.value.indexJson);
             !written.Ok()) {
             return written;
         }

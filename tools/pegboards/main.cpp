@@ -14,6 +14,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "tools/content_catalog/catalog_file.h"
+#include "tools/content_catalog/tool_arguments.h"
 #include "tools/pegboards/back_plate.h"
 #include "tools/pegboards/board_pegs.h"
 #include "tools/pegboards/board_source.h"
@@ -33,25 +35,14 @@ struct Options {
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--root" && hasValue) {
-            options.root = argv[++i];
-        } else if (arg == "--out" && hasValue) {
-            options.out = argv[++i];
-        } else if (arg == "--streaming" && hasValue) {
-            options.streaming = argv[++i];
-        } else if (arg == "--catalog" && hasValue) {
-            options.catalog = argv[++i];
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "pegboards: unknown option %s\n", arg.c_str());
-            return false;
-        } else {
-            options.boards.push_back(arg);
-        }
+    const ToolArguments arguments{
+        .values = {{"--root", &options.root}, {"--out", &options.out}, {"--streaming", &options.streaming},
+                   {"--catalog", &options.catalog}},
+        .switches = {{"--verbose", &options.verbose}},
+        .inputs = &options.boards};
+    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+        std::fprintf(stderr, "pegboards: %s\n", parsed.error.c_str());
+        return false;
     }
     if (options.root.empty() || options.out.empty() || options.streaming.empty() || options.catalog.empty() ||
         options.boards.empty()) {
@@ -60,11 +51,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         return false;
     }
     return true;
-}
-
-IoStatus WriteInto(const std::string& path, const std::string& text) {
-    if (IoStatus made = CreateDirectory(std::filesystem::path(path).parent_path().string()); !made.Ok()) return made;
-    return WriteAllText(path, text);
 }
 
 // Writes one board's layout and plate; returns its catalog entry, or fails naming the board.
@@ -94,10 +80,11 @@ IoResult<nlohmann::json> Generate(const Options& options, const std::string& sou
     if (!plate.Ok()) return Result::Failure(name + " back plate: " + plate.error);
 
     const std::string plateFile = "pegboards/" + name + ".json";
-    if (IoStatus written = WriteInto(options.streaming + "/SVG/" + svgName, svg.value); !written.Ok()) {
+    if (IoStatus written = WriteGeneratedFile(options.streaming + "/SVG/" + svgName, svg.value); !written.Ok()) {
         return Result::Failure(written.error);
     }
-    if (IoStatus written = WriteInto(options.out + "/" + plateFile, BackPlateJson(plate.value)); !written.Ok()) {
+    if (IoStatus written = WriteGeneratedFile(options.out + "/" + plateFile, BackPlateJson(plate.value));
+        !written.Ok()) {
         return Result::Failure(written.error);
     }
     if (options.verbose) {
@@ -120,8 +107,7 @@ int Run(const Options& options) {
         }
         assets.push_back(entry.value);
     }
-    if (IoStatus written = WriteInto(options.catalog, nlohmann::json{{"assets", assets}}.dump(2) + "\n");
-        !written.Ok()) {
+    if (IoStatus written = WriteCatalogFile(options.catalog, assets); !written.Ok()) {
         std::fprintf(stderr, "pegboards: %s\n", written.error.c_str());
         return 1;
     }

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/io/files.h"
 #include "tools/content_catalog/catalog_file.h"
+#include "tools/content_catalog/tool_arguments.h"
 #include "tools/soundsynth/sound_dsp.h"
 #include "tools/soundsynth/sound_file.h"
 #include "tools/soundsynth/sound_recipe.h"
@@ -45,26 +45,17 @@ struct Job {
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--root" && hasValue) {
-            options.root = argv[++i];
-        } else if (arg == "--out" && hasValue) {
-            options.out = argv[++i];
-        } else if (arg == "--catalog" && hasValue) {
-            options.catalog = argv[++i];
-        } else if (arg == "--jobs" && hasValue) {
-            options.jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else if (arg.starts_with("--")) {
-            std::fprintf(stderr, "soundsynth: unknown option %s\n", arg.c_str());
-            return false;
-        } else {
-            options.recipes.push_back(arg);
-        }
+    std::string jobs;
+    const ToolArguments arguments{
+        .values = {{"--root", &options.root}, {"--out", &options.out}, {"--catalog", &options.catalog},
+                   {"--jobs", &jobs}},
+        .switches = {{"--verbose", &options.verbose}},
+        .inputs = &options.recipes};
+    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+        std::fprintf(stderr, "soundsynth: %s\n", parsed.error.c_str());
+        return false;
     }
+    if (!jobs.empty()) options.jobs = static_cast<unsigned>(std::max(1, std::atoi(jobs.c_str())));
     if (options.root.empty() || options.out.empty() || options.catalog.empty() || options.recipes.empty()) {
         std::fprintf(stderr, "usage: soundsynth --root DIR --out DIR --catalog FILE [--jobs N] [--verbose] RECIPE...\n");
         return false;
@@ -103,9 +94,7 @@ void Render(const Options& options, Job& job) {
         return;
     }
     const std::filesystem::path path = std::filesystem::path(options.out) / job.file;
-    IoStatus written = CreateDirectory(path.parent_path().string());
-    if (written.Ok()) written = WriteAllBytes(path.string(), encoded.value);
-    if (!written.Ok()) job.error = written.error;
+    if (IoStatus written = WriteGeneratedFile(path.string(), encoded.value); !written.Ok()) job.error = written.error;
     double energy = 0.0;
     for (float sample : sound.samples) energy += static_cast<double>(sample) * sample;
     char line[256];
