@@ -37,6 +37,7 @@
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/pearl_interaction_override.h"
 #include "game/builder/pearl_templates.h"
+#include "game/builder/persistent_builder.h"
 #include "game/builder/peg_screen_points.h"
 #include "game/builder/process_svg.h"
 #include "game/finishing/iron_combine.h"
@@ -391,9 +392,9 @@ std::function<void()> Call(Target& target, void (*action)(Target&)) {
 
 // The scene's bindings: what each control does when clicked.
 void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationControl& navigation, LightControl& light,
-                  UINavigation& scenes) {
-    // Leaving keeps the board once the recent-board snapshot comes; until then it just leaves.
-    ui.backButton->onClick.AddListener(Call<UINavigation>(scenes, [](UINavigation& n) { n.GoToScene("MainMenu"); }));
+                  PersistentBuilder& persistence) {
+    ui.backButton->onClick.AddListener(
+        Call<PersistentBuilder>(persistence, [](PersistentBuilder& p) { p.SaveAndQuit(); }));
     ui.zoomButton->onClick.AddListener(
         Call<NavigationControl>(navigation, [](NavigationControl& n) { n.DisplayNavigationUI(); }));
     ui.exitNavButton->onClick.AddListener(
@@ -503,8 +504,9 @@ void BuildBuilderScene(Scene& scene) {
     fx->validationErrorPrefab = ValidationErrorTemplate();
     fx->errorContainer = &scene.CreateGameObject("ValidationErrors")->transform();
 
-    auto* scenes = scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
-    BindControls(ui, *beads, *navigation, *light, *scenes);
+    scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
+    auto* persistence = controller->AddComponent<PersistentBuilder>();
+    BindControls(ui, *beads, *navigation, *light, *persistence);
 }
 
 }  // namespace kivo

@@ -1,0 +1,133 @@
+#include "game/builder/persistent_builder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/store/preferences.h"
+#include "game/builder/manage_colours.h"
+#include "game/builder/pearl_interaction.h"
+#include "game/frame/public_static_vars.h"
+#include "game/frame/ui_navigation.h"
+
+namespace kivo {
+namespace {
+
+// The colour of vertex 0 of the bead mesh on the bead's first child.
+Color32 BeadColour(const GameObject& bead) {
+    const Transform* child = bead.transform().childCount() > 0 ? bead.transform().GetChild(0) : nullptr;
+    MeshFilter* filter = child != nullptr ? child->gameObject().GetComponent<MeshFilter>() : nullptr;
+    if (filter == nullptr || filter->mesh() == nullptr || filter->mesh()->colors32().empty()) return Color32{};
+    return filter->mesh()->colors32().front();
+}
+
+}  // namespace
+
+std::string PersistentBuilder::SnapshotKey() {
+    if (!PublicStaticVars::pegBoardName.empty()) return "Pegboard_" + PublicStaticVars::pegBoardName;
+    if (!PublicStaticVars::patternFile.empty()) {
+        return "Pattern_" + PublicStaticVars::patternFile + (PublicStaticVars::doGrayScalePattern ? "_gray" : "");
+    }
+    return "";
+}
+
+void PersistentBuilder::Start() { Load(); }
+
+void PersistentBuilder::Load() {
+    const std::string key = SnapshotKey();
+    Preferences& store = Preferences::Instance();
+    if (key.empty() || !store.HasKey(key)) return;
+    std::string error;
+    std::optional<SaveData> data = SaveDataFromJson(store.GetString(key), error);
+    if (!data) {
+        Log::Warning("The saved board \"" + key + "\" cannot be read (" + error + "); the board starts empty.");
+        return;
+    }
+    StartCoroutine(Restore(std::move(*data)));
+}
+
+Routine PersistentBuilder::Restore(SaveData data) {
+    auto paletteMissing = [] {
+        const PearlInteraction* beads = PearlInteraction::Instance();
+        return beads != nullptr && beads->pearlColors.empty();
+    };
+    if (paletteMissing()) {
+        While palette(paletteMissing);
+        co_await palette;
+    }
+    PearlInteraction* beads = PearlInteraction::Instance();
+    if (beads == nullptr) co_return;
+    // The stored colour wins over the stored index: the palette may be arranged differently now.
+    // A colour the palette no longer holds falls back to the index.
+    for (std::size_t i = 0; i < data.rgba.size(); ++i) {
+        for (std::size_t c = 0; c < beads->pearlColors.size(); ++c) {
+            const Color32 candidate = beads->pearlColors[c];
+            const Color32 stored = data.rgba[i];
+            if (candidate.r == stored.r && candidate.g == stored.g && candidate.b == stored.b) {
+                data.color[i] = static_cast<std::int32_t>(c);
+                break;
+            }
+        }
+    }
+    co_await beads->AutoPopulate(std::move(data.pos), std::move(data.color));
+}
+
+void PersistentBuilder::SaveAndQuit() {
+    if (_running) return;
+    _running = true;
+    const PearlInteraction* beads = PearlInteraction::Instance();
+    const std::vector<Ref<GameObject>> objs =
+        beads != nullptr ? beads->GetPearlObjects() : std::vector<Ref<GameObject>>{};
+    if (objs.empty()) {
+        Exit();
+        return;
+    }
+    if (!PublicStaticVars::pegBoardName.empty()) {
+        SaveRecentPegboard(objs);
+    } else if (!PublicStaticVars::patternFile.empty()) {
+        SaveRecentPattern(objs);
+    } else {
+        // Beads on a board with no name have no key to be found under again: leave as without beads.
+        Log::Warning("The board has neither a board nor a pattern name; its beads are not kept.");
+        Exit();
+    }
+}
+
+void PersistentBuilder::SaveRecentPegboard(const std::vector<Ref<GameObject>>& objs) {
+    Store(SnapshotKey(), objs);
+}
+
+void PersistentBuilder::SaveRecentPattern(const std::vector<Ref<GameObject>>& objs) {
+    Store(SnapshotKey(), objs);
+}
+
+void PersistentBuilder::Store(const std::string& key, const std::vector<Ref<GameObject>>& objs) {
+    Preferences& store = Preferences::Instance();
+    store.SetString(key, PrepareData(objs));
+    // Saved at once so the board survives the app being closed; a failed save is logged by the
+    // store and the value stays in memory for the next one.
+    static_cast<void>(store.Save());
+    Exit();
+}
+
+std::string PersistentBuilder::PrepareData(const std::vector<Ref<GameObject>>& objs) {
+    const ManageColours* palette = ManageColours::Instance();
+    SaveData data;
+    for (const Ref<GameObject>& bead : objs) {
+        if (!bead) continue;
+        const Color32 colour = BeadColour(*bead);
+        data.pos.emplace_back(bead->transform().localPosition());
+        data.color.push_back(palette != nullptr ? palette->GetIndexOfColour(colour) : -1);
+        data.rgba.push_back(colour);
+    }
+    return SaveDataToJson(data);
+}
+
+void PersistentBuilder::Exit() {
+    if (UINavigation* navigation = UINavigation::Instance()) navigation->GoToScene("MainMenu");
+}
+
+}  // namespace kivo
