@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMaxScreenSide = 16384;
 
-struct OptionSpec {
+struct OptionDefinition {
     std::string_view name;
     std::string_view valueName;  // empty: a flag
     std::string_view help;
@@ -73,8 +73,8 @@ auto Text(std::string AppOptions::*field, std::string_view option) {
     };
 }
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionDefinition>& Definitions() {
+    static const std::vector<OptionDefinition> definitions = {
         {"--data-dir", "DIR", "the folder of the player's data (preferences, pieces, photos)",
          Text(&AppOptions::dataDir, "--data-dir")},
         {"--content", "DIR", "the built content (its catalog.json and assets)", Text(&AppOptions::contentDir, "--content")},
@@ -98,13 +98,13 @@ const std::vector<OptionSpec>& Specs() {
         {"--help", "", "show this help",
          Flag(&AppOptions::help)},
     };
-    return specs;
+    return definitions;
 }
 
-const OptionSpec* FindSpec(std::string_view name) {
+const OptionDefinition* FindOption(std::string_view name) {
     if (name == "-h") name = "--help";
-    for (const OptionSpec& spec : Specs()) {
-        if (spec.name == name) return &spec;
+    for (const OptionDefinition& option : Definitions()) {
+        if (option.name == name) return &option;
     }
     return nullptr;
 }
@@ -138,16 +138,16 @@ AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments) {
             argument = argument.substr(0, equals);
             hasInlineValue = true;
         }
-        const OptionSpec* spec = FindSpec(argument);
-        if (spec == nullptr) {
+        const OptionDefinition* option = FindOption(argument);
+        if (option == nullptr) {
             result.error = argument.starts_with("-") ? "unknown option " + std::string(argument)
                                                      : "unexpected argument " + Quoted(argument);
             return result;
         }
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (hasInlineValue) {
-                result.error = std::string(spec->name) + " takes no value";
+                result.error = std::string(option->name) + " takes no value";
                 return result;
             }
         } else if (hasInlineValue) {
@@ -155,10 +155,10 @@ AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments) {
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            result.error = std::string(spec->name) + " needs a value (" + std::string(spec->valueName) + ")";
+            result.error = std::string(option->name) + " needs a value (" + std::string(option->valueName) + ")";
             return result;
         }
-        result.error = spec->apply(result.options, value);
+        result.error = option->apply(result.options, value);
         if (!result.Ok()) return result;
     }
     if (!result.options.help) result.error = CheckCombination(result.options);
@@ -178,16 +178,16 @@ std::string AppUsage() {
         "       kivo --headless --demo DIR\n"
         "       kivo piece dump FILE\n"
         "options:\n";
-    for (const OptionSpec& spec : Specs()) {
+    for (const OptionDefinition& option : Definitions()) {
         std::string left(2, ' ');
-        left += spec.name;
-        if (!spec.valueName.empty()) {
+        left += option.name;
+        if (!option.valueName.empty()) {
             left += ' ';
-            left += spec.valueName;
+            left += option.valueName;
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
         usage += left;
-        usage += spec.help;
+        usage += option.help;
         usage += '\n';
     }
     return usage;
