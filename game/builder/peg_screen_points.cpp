@@ -15,12 +15,12 @@ PointResult PegPoint(const ProcessSVG* board, std::string_view argument) {
     std::size_t index = 0;
     const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), index);
     if (error != std::errc() || end != argument.data() + argument.size()) {
-        return PointResult::Missing("\"" + std::string(argument) + "\" is not a peg number");
+        return PointResult::Missing(std::string("\"").append(argument).append("\" is not a peg number"));
     }
     if (board == nullptr || !board->xmlDoc || !board->pegBoard) return PointResult::Missing("the board has no pegs yet");
     const auto& pegs = board->xmlDoc->pegs;
     if (index >= pegs.size()) {
-        return PointResult::Missing("the board has " + std::to_string(pegs.size()) + " pegs");
+        return PointResult::Missing(std::string("the board has ").append(std::to_string(pegs.size())).append(" pegs"));
     }
     Camera* camera = Camera::main();
     if (camera == nullptr) return PointResult::Missing("there is no main camera");
