@@ -12,6 +12,7 @@
 #include "game/audio/audio_manager_object.h"
 #include "game/frame/loading_screen.h"
 #include "game/frame/scene_loader.h"
+#include "game/islands/atlas_manager.h"
 #include "scenes/ui_parts.h"
 
 namespace kivo {
@@ -73,6 +74,9 @@ void EnsureKeptObjects(Scene& scene) {
     World& world = scene.world();
     if (world.FindObjectOfType<SceneLoader>(true) == nullptr) CreateSceneLoaderObject(scene);
     if (world.FindObjectOfType<AudioManager>(true) == nullptr) CreateAudioManagerObject(scene);
+    if (world.FindObjectOfType<AtlasManager>(true) == nullptr) {
+        scene.CreateGameObject("AtlasManager")->AddComponent<AtlasManager>();
+    }
 }
 
 }  // namespace kivo

@@ -10,7 +10,7 @@ namespace kivo {
 // animated loading graphic.
 GameObject* CreateSceneLoaderObject(Scene& scene);
 
-// Creates the kept loader and audio objects unless they exist: the start-up scene makes them
+// Creates the kept loader, audio and atlas objects unless they exist: the start-up scene makes them
 // once, and a scene opened directly (tests, the automation driver) gets them too.
 void EnsureKeptObjects(Scene& scene);
 

@@ -11,7 +11,7 @@ SpriteAtlasManager::SpriteAtlasManager(World&) {}
 void SpriteAtlasManager::Request(const std::shared_ptr<Sprite>& sprite) {
     if (sprite == nullptr || sprite->isBound() || sprite->atlasTag().empty()) return;
     const std::string& tag = sprite->atlasTag();
-    std::erase_if(arrived_, [](const std::weak_ptr<SpriteAtlas>& atlas) { return atlas.expired(); });
+    std::erase_if(arrived_, [](const std::weak_ptr<const SpriteAtlas>& atlas) { return atlas.expired(); });
     for (const auto& weak : arrived_) {
         const auto atlas = weak.lock();
         if (atlas->tag() == tag) {
@@ -23,10 +23,10 @@ void SpriteAtlasManager::Request(const std::shared_ptr<Sprite>& sprite) {
     // Nobody listening yet: the next sprite of this tag asks again.
     if (IsRequested(tag) || atlasRequested.subscriberCount() == 0) return;
     requested_.push_back(tag);
-    atlasRequested.Raise(tag, [this, tag](const std::shared_ptr<SpriteAtlas>& atlas) { Deliver(tag, atlas); });
+    atlasRequested.Raise(tag, [this, tag](const std::shared_ptr<const SpriteAtlas>& atlas) { Deliver(tag, atlas); });
 }
 
-void SpriteAtlasManager::Deliver(const std::string& tag, const std::shared_ptr<SpriteAtlas>& atlas) {
+void SpriteAtlasManager::Deliver(const std::string& tag, const std::shared_ptr<const SpriteAtlas>& atlas) {
     std::erase(requested_, tag);
     if (atlas == nullptr) return;  // the load failed; its sprites stay blank and ask again when next used
     arrived_.push_back(atlas);

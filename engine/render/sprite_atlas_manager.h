@@ -17,7 +17,7 @@ namespace kivo {
 // sprite waiting for that tag then takes its pixels from it.
 class SpriteAtlasManager : public WorldService {
 public:
-    using AtlasCallback = std::function<void(const std::shared_ptr<SpriteAtlas>& atlas)>;
+    using AtlasCallback = std::function<void(const std::shared_ptr<const SpriteAtlas>& atlas)>;
 
     explicit SpriteAtlasManager(World& world);
 
@@ -34,13 +34,13 @@ private:
         std::weak_ptr<Sprite> sprite;
     };
 
-    void Deliver(const std::string& tag, const std::shared_ptr<SpriteAtlas>& atlas);
+    void Deliver(const std::string& tag, const std::shared_ptr<const SpriteAtlas>& atlas);
     void Bind(Sprite& sprite, const SpriteAtlas& atlas) const;
     bool IsRequested(const std::string& tag) const;
 
     // Not kept alive here: an atlas lives as long as its holders, and one that
     // is gone is asked for again.
-    std::vector<std::weak_ptr<SpriteAtlas>> arrived_;
+    std::vector<std::weak_ptr<const SpriteAtlas>> arrived_;
     std::vector<std::string> requested_;
     std::vector<Waiting> waiting_;
 };
