@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libglm-dev libpng-dev libsndfile1-dev
   # the window, its OpenGL context and the sound device
   libsdl2-dev libepoxy-dev libopenal-dev
+  # the pattern creator's mail client
+  libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display server of its own for the window tests, its software OpenGL, and a mouse to click it with
@@ -18,6 +20,8 @@ packages=(
   libegl1 libegl-mesa0
   # the standard MS-NRBF formatter our piece files are checked against
   mono-mcs mono-runtime
+  # a mail server with STARTTLS and AUTH for the mail tests, and the tool that makes its certificate
+  python3-aiosmtpd openssl
   # a decimal-comma language, to show that stored numbers do not depend on it
   locales
 )
