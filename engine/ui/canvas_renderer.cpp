@@ -94,7 +94,7 @@ void CanvasRenderer::Visit(Transform& node, bool clipped, PixelRect clip, std::v
         }
         quad.clipped = clipped;
         quad.clip = clip;
-        if (alpha > 0.0f && quad.fillAmount > 0.0f && SetSprite(quad, image->activeSprite().get())) {
+        if (alpha > 0.0f && quad.fillAmount > 0.0f && SetSprite(quad, image->ShownSprite().get())) {
             quads.push_back(quad);
         }
     }

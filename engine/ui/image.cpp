@@ -29,6 +29,13 @@ Color Image::StateTint() const {
     return control != nullptr ? control->CurrentTint() : Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+const std::shared_ptr<Sprite>& Image::ShownSprite() const {
+    const Selectable* control = tintSource_.Get();
+    if (overrideSprite_ == nullptr && control != nullptr && control->isPressed() && control->pressedSprite != nullptr)
+        return control->pressedSprite;
+    return activeSprite();
+}
+
 void Image::SetTintSource(const Selectable* control) { tintSource_ = control; }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }

@@ -40,6 +40,9 @@ public:
     const std::shared_ptr<Sprite>& activeSprite() const {
         return overrideSprite_ != nullptr ? overrideSprite_ : sprite_;
     }
+    // What is drawn: the active sprite, or the pressed sprite of the control this image shows
+    // while that control is pressed.
+    const std::shared_ptr<Sprite>& ShownSprite() const;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 
 namespace kivo {
@@ -12,7 +13,7 @@ bool Selectable::IsInteractable() const {
 
 Color Selectable::CurrentTint() const {
     if (!IsInteractable()) return colors.disabledColor;
-    return pressed_ ? colors.pressedColor : colors.normalColor;
+    return pressed_ && pressedSprite == nullptr ? colors.pressedColor : colors.normalColor;
 }
 
 void Selectable::Awake() {

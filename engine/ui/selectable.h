@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
@@ -8,6 +10,7 @@
 namespace kivo {
 
 class Image;
+class Sprite;
 
 // A control that can be pressed: the base of buttons and sliders. It shows
 // its state (normal, pressed, disabled) as a tint of its target image.
@@ -24,6 +27,9 @@ public:
     // empty. Set it before the control is enabled.
     Ref<Image> targetGraphic;
     ColorBlock colors;
+    // Art with a pressed state of its own: shown in place of the target image's sprite while
+    // pressed, without the pressed tint.
+    std::shared_ptr<Sprite> pressedSprite;
 
     // Interactable, enabled and allowed by every canvas group above it.
     bool IsInteractable() const;

@@ -1,7 +1,9 @@
 #include "engine/ui/button.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "engine/render/sprite.h"
 #include "engine/ui/canvas_group.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -50,6 +52,25 @@ TEST_F(ButtonTest, ShowsPressedAndDisabledOnItsImage) {
     EXPECT_EQ(image->StateTint(), button->colors.disabledColor);
     button->SetEnabled(false);
     EXPECT_EQ(image->StateTint(), (Color{1, 1, 1, 1}));
+}
+
+TEST_F(ButtonTest, AButtonWithPressedArtShowsItUntintedWhilePressed) {
+    const auto face = std::make_shared<Sprite>();
+    const auto pressedFace = std::make_shared<Sprite>();
+    const auto panelOpen = std::make_shared<Sprite>();
+    image->SetSprite(face);
+    button->pressedSprite = pressedFace;
+    Down({0, 0});
+    world.Step();
+    EXPECT_EQ(image->ShownSprite(), pressedFace);
+    EXPECT_EQ(image->StateTint(), button->colors.normalColor);
+    // A sprite set over the face wins, pressed or not.
+    image->SetOverrideSprite(panelOpen);
+    EXPECT_EQ(image->ShownSprite(), panelOpen);
+    image->SetOverrideSprite(nullptr);
+    Up({0, 0});
+    world.Step();
+    EXPECT_EQ(image->ShownSprite(), face);
 }
 
 }  // namespace
