@@ -22,8 +22,9 @@ struct AtlasFiles {
     std::vector<std::uint8_t> png;
 };
 
-// Lays the sprites out in rows of a near-square grid, each in a cell with a transparent gap so
-// that filtering never takes in a neighbour, pivots in the middle. Names must be distinct.
+// Lays the sprites out on shelves, tallest first, in a near-square texture, each in a cell with a
+// transparent gap so that filtering never takes in a neighbour, pivots in the middle. Names must be
+// distinct.
 IoResult<AtlasFiles> PackSpriteAtlas(const std::string& imageFile, std::span<const AtlasSprite> sprites);
 
 }  // namespace kivo
