@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/world.h"
@@ -47,6 +48,7 @@
 #include "game/light/light_control.h"
 #include "game/light/switch_material_on_light_toggle.h"
 #include "scenes/kept_objects.h"
+#include "scenes/ui_art.h"
 #include "scenes/ui_parts.h"
 
 namespace kivo {
@@ -236,14 +238,15 @@ GameObject* AddIron(Scene& scene) {
 }
 
 Button* AddButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
-                  Color32 colour) {
-    Image* image = AddImage(scene, name, parent, colour);
-    image->SetSprite(RoundSprite(name, colour, static_cast<int>(kButtonSize)));
+                  std::string_view art) {
+    Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
     RectTransform& rect = *image->rectTransform();
     rect.SetAnchors(anchor, anchor);
     rect.SetSizeDelta({kButtonSize, kButtonSize});
     rect.SetAnchoredPosition(position);
-    return image->gameObject().AddComponent<Button>();
+    auto* button = image->gameObject().AddComponent<Button>();
+    ShowButtonArt(*image, *button, art);
+    return button;
 }
 
 // Delete all sits behind a confirmation: the strip widens behind the confirm button as it
@@ -254,20 +257,19 @@ void AddDeleteAllPanel(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     panel.SetSizeDelta({kButtonSize, kButtonSize});
     panel.SetAnchoredPosition({kButtonColumnX, -165.0f});
     ui.deleteAllPanel = &panel.gameObject();
-    ui.deleteAllStrip = AddImage(scene, "DeleteAllStrip", panel, Color32{255, 255, 255, 200});
+    ui.deleteAllStrip = AddArtImage(scene, "DeleteAllStrip", panel, UiSprites::kConfirmStrip);
     ui.deleteAllStrip->rectTransform()->SetPivot({0.0f, 0.5f});
     ui.deleteAllStrip->rectTransform()->SetSizeDelta({81.0f, 79.0f});
     ui.deleteAllStrip->rectTransform()->SetAnchoredPosition({-40.0f, 0.0f});
-    ui.deleteAllConfirm = AddButton(scene, "DeleteAllConfirmButton", panel, Vec2(0.5f), Vec2(0.0f),
-                                    Color32{230, 60, 50, 255});
+    ui.deleteAllConfirm =
+        AddButton(scene, "DeleteAllConfirmButton", panel, Vec2(0.5f), Vec2(0.0f), UiSprites::kConfirm);
     ui.deleteAllConfirm->transform().SetLocalScale(Vec3(0.7f, 0.7f, 1.0f));
-    ui.deleteAllButton = AddButton(scene, "DeleteAllButton", panel, Vec2(0.5f), Vec2(0.0f),
-                                   Color32{250, 140, 60, 255});
+    ui.deleteAllButton = AddButton(scene, "DeleteAllButton", panel, Vec2(0.5f), Vec2(0.0f), UiSprites::kDeleteAll);
 }
 
 // The zoom slider, vertical on the left; it shows in navigation mode only.
 Slider* AddZoomSlider(Scene& scene, RectTransform& canvas) {
-    Image* track = AddImage(scene, "ZoomSlider", canvas, Color32{255, 255, 255, 170});
+    Image* track = AddArtImage(scene, "ZoomSlider", canvas, UiSprites::kSliderTrack);
     RectTransform& rect = *track->rectTransform();
     rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     rect.SetSizeDelta({56.0f, 440.0f});
@@ -278,15 +280,14 @@ Slider* AddZoomSlider(Scene& scene, RectTransform& canvas) {
     RectTransform& fillArea = AddRect(scene, "Fill Area", &rect);
     fillArea.SetAnchors(Vec2(0.0f), Vec2(1.0f));
     fillArea.SetSizeDelta({-24.0f, -24.0f});
-    Image* fill = AddImage(scene, "Fill", fillArea, Color32{90, 170, 240, 255});
+    Image* fill = AddArtImage(scene, "Fill", fillArea, UiSprites::kSliderFill);
     fill->rectTransform()->SetSizeDelta(Vec2(0.0f));
     slider->fillRect = fill->rectTransform();
 
     RectTransform& handleArea = AddRect(scene, "Handle Slide Area", &rect);
     handleArea.SetAnchors(Vec2(0.0f), Vec2(1.0f));
     handleArea.SetSizeDelta({0.0f, -60.0f});
-    Image* handle = AddImage(scene, "Handle", handleArea, Color32{255, 255, 255, 255});
-    handle->SetSprite(RoundSprite("Handle", Color32{255, 255, 255, 255}, 80));
+    Image* handle = AddArtImage(scene, "Handle", handleArea, UiSprites::kSliderHandle);
     handle->rectTransform()->SetSizeDelta({80.0f, 80.0f});
     slider->handleRect = handle->rectTransform();
     return slider;
@@ -358,27 +359,25 @@ BuilderUi AddCanvas(Scene& scene) {
     RectTransform& canvas = AddRect(scene, "Canvas", nullptr);
     ui.canvas = canvas.gameObject().AddComponent<Canvas>();
     const Vec2 left{0.0f, 0.5f};
-    ui.backButton = AddButton(scene, "BackButton", canvas, {0.0f, 1.0f}, {kButtonColumnX, -70.0f},
-                              Color32{120, 200, 120, 255});
-    ui.zoomButton = AddButton(scene, "ZoomButton", canvas, left, {kButtonColumnX, 165.0f}, Color32{90, 170, 240, 255});
-    ui.lightButton = AddButton(scene, "LightButton", canvas, left, {kButtonColumnX, 55.0f}, Color32{250, 220, 80, 255});
-    ui.deleteButton = AddButton(scene, "DeleteButton", canvas, left, {kButtonColumnX, -55.0f},
-                                Color32{240, 150, 170, 255});
-    ui.enabledDeleteSprite = RoundSprite("DeleteOn", Color32{235, 70, 90, 255}, static_cast<int>(kButtonSize));
-    ui.disabledDeleteSprite = RoundSprite("DeleteOff", Color32{240, 150, 170, 255}, static_cast<int>(kButtonSize));
-    ui.deleteButton->gameObject().GetComponent<Image>()->SetSprite(ui.disabledDeleteSprite);
+    ui.backButton =
+        AddButton(scene, "BackButton", canvas, {0.0f, 1.0f}, {kButtonColumnX, -70.0f}, UiSprites::kBack);
+    ui.zoomButton = AddButton(scene, "ZoomButton", canvas, left, {kButtonColumnX, 165.0f}, UiSprites::kZoom);
+    ui.lightButton = AddButton(scene, "LightButton", canvas, left, {kButtonColumnX, 55.0f}, UiSprites::kLight);
+    ui.deleteButton = AddButton(scene, "DeleteButton", canvas, left, {kButtonColumnX, -55.0f}, UiSprites::kDelete);
+    ui.enabledDeleteSprite = UiSprite(scene.world(), UiSprites::kDeleteOn);
+    ui.disabledDeleteSprite = UiSprite(scene.world(), UiSprites::kDelete);
     AddDeleteAllPanel(scene, canvas, ui);
 
     RectTransform& ironHolder = AddRect(scene, "IronButtonHolder", &canvas);
     ironHolder.SetAnchors(Vec2(0.0f), Vec2(0.0f));
     ironHolder.SetSizeDelta(Vec2(0.0f));
-    ui.ironButton = AddButton(scene, "IronButton", ironHolder, Vec2(0.5f), {kButtonColumnX, 70.0f},
-                              Color32{90, 120, 220, 255});
+    ui.ironButton = AddButton(scene, "IronButton", ironHolder, Vec2(0.5f), {kButtonColumnX, 70.0f}, UiSprites::kIron);
 
     ui.zoomSlider = AddZoomSlider(scene, canvas);
     // Its resting place is one screen width to the right of this, off screen; navigation mode
     // brings it 150 units back in, to the right edge.
-    ui.exitNavButton = AddButton(scene, "ExitNavButton", canvas, left, {75.0f, 280.0f}, Color32{120, 200, 120, 255});
+    // A tick: the child is done looking and goes back to building.
+    ui.exitNavButton = AddButton(scene, "ExitNavButton", canvas, left, {75.0f, 280.0f}, UiSprites::kConfirm);
     AddDrawer(scene, canvas, ui);
     return ui;
 }
@@ -407,7 +406,7 @@ void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationContro
 
     auto* confirmation = ui.deleteAllButton->gameObject().AddComponent<ButtonValidation>();
     confirmation->targetImage = ui.deleteAllButton->gameObject().GetComponent<Image>();
-    confirmation->downSprite = RoundSprite("DeleteAllDown", Color32{210, 110, 40, 255}, static_cast<int>(kButtonSize));
+    confirmation->downSprite = UiSprite(ui.canvas->gameObject().world(), UiSprites::kDeleteAllOpen);
     confirmation->validationBG = ui.deleteAllStrip;
     confirmation->validationBtn = &ui.deleteAllConfirm->gameObject();
     ui.deleteAllButton->onClick.AddListener(

@@ -13,6 +13,7 @@
 #include "game/frame/loading_screen.h"
 #include "game/frame/scene_loader.h"
 #include "game/islands/atlas_manager.h"
+#include "scenes/ui_art.h"
 #include "scenes/ui_parts.h"
 
 namespace kivo {
@@ -47,16 +48,16 @@ GameObject* CreateSceneLoaderObject(Scene& scene) {
     auto* loader = root.gameObject().AddComponent<SceneLoader>();
     auto* screen = root.gameObject().AddComponent<LoadingScreen>();
 
-    Image* background = AddImage(scene, "bgImage", root, Color32{255, 214, 92, 255});
+    Image* background = AddArtImage(scene, "bgImage", root, UiSprites::kLoadingBackground);
     background->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
     background->rectTransform()->SetSizeDelta(Vec2(0.0f));
 
-    Image* logo = AddImage(scene, "kivoLogo", root, Color32{233, 64, 112, 255});
-    logo->rectTransform()->SetSizeDelta({420.0f, 180.0f});
+    Image* logo = AddArtImage(scene, "kivoLogo", root, UiSprites::kLogo);
+    logo->rectTransform()->SetSizeDelta({512.0f, 200.0f});
     logo->rectTransform()->SetAnchoredPosition({0.0f, 80.0f});
 
-    Image* loading = AddImage(scene, "loadingSequence", root, Color32{64, 160, 233, 255});
-    loading->rectTransform()->SetSizeDelta({140.0f, 140.0f});
+    Image* loading = AddArtImage(scene, "loadingSequence", root, UiSprites::kLoadingSpinner);
+    loading->rectTransform()->SetSizeDelta({160.0f, 160.0f});
     loading->rectTransform()->SetAnchoredPosition({0.0f, -200.0f});
     auto* animator = loading->gameObject().AddComponent<Animator>();
     animator->SetController(LoadingAnimation());

@@ -12,6 +12,8 @@ packages=(
   libsdl2-dev libepoxy-dev libopenal-dev
   # the pattern creator's mail client
   libcurl4-openssl-dev
+  # the UI art, drawn from its SVG sources at build time
+  librsvg2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display server of its own for the window tests, its software OpenGL, and a mouse to click it with
