@@ -47,6 +47,7 @@
 #include "game/light/bead_materials.h"
 #include "game/light/light_control.h"
 #include "game/light/switch_material_on_light_toggle.h"
+#include "game/menu/background_controller.h"
 #include "scenes/kept_objects.h"
 #include "scenes/ui_art.h"
 #include "scenes/ui_parts.h"
@@ -152,14 +153,26 @@ Cameras AddCameras(Scene& scene) {
     return cameras;
 }
 
-// The backdrop behind the board; zoom set-up moves it under the board root and sizes it.
-GameObject* AddBackdrop(Scene& scene) {
-    auto lit = ColouredMaterial("Backdrop", ShaderKind::Unlit, Color{0.93f, 0.86f, 0.74f, 1.0f});
-    GameObject* backdrop = AddMesh(scene, "Background", nullptr, MeshBuilders::Quad(1.0f, 1.0f), lit);
+// One season's backdrop quad, darkened with the light.
+GameObject* AddSeasonBackdrop(Scene& scene, const std::string& name, Transform* parent, Color light, Color dark) {
+    auto lit = ColouredMaterial(name, ShaderKind::Unlit, light);
+    GameObject* backdrop = AddMesh(scene, name, parent, MeshBuilders::Quad(1.0f, 1.0f), lit);
     backdrop->SetLayer(kBackgroundLayer);
     auto* look = backdrop->AddComponent<SwitchMaterialOnLightToggle>();
     look->lightMaterial = lit;
-    look->darkMaterial = ColouredMaterial("Backdrop Dark", ShaderKind::Unlit, Color{0.16f, 0.12f, 0.3f, 1.0f});
+    look->darkMaterial = ColouredMaterial(name + " Dark", ShaderKind::Unlit, dark);
+    return backdrop;
+}
+
+// The backdrop behind the board, in the season the menu decided; zoom set-up moves it under
+// the board root and sizes it.
+GameObject* AddBackdrop(Scene& scene) {
+    GameObject* backdrop = scene.CreateGameObject("Background");
+    auto* seasons = backdrop->AddComponent<BackgroundController>();
+    seasons->summerBackground = AddSeasonBackdrop(scene, "SummerBackground", &backdrop->transform(),
+                                                  Color{0.93f, 0.86f, 0.74f, 1.0f}, Color{0.16f, 0.12f, 0.3f, 1.0f});
+    seasons->winterBackground = AddSeasonBackdrop(scene, "WinterBackground", &backdrop->transform(),
+                                                  Color{0.87f, 0.92f, 0.97f, 1.0f}, Color{0.12f, 0.13f, 0.32f, 1.0f});
     return backdrop;
 }
 

@@ -6,12 +6,14 @@
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/builder/manage_colours.h"
 #include "game/builder/navigation_control.h"
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/position_key.h"
+#include "game/frame/public_static_vars.h"
 #include "game/light/light_control.h"
 #include "tests/game/builder/builder_fixture.h"
 
@@ -126,6 +128,26 @@ TEST_F(BuilderSceneTest, TheBackButtonLeavesForTheMenu) {
     Tap("BackButton");
     StepUntil([&] { return IsLoaded("MainMenu"); }, 5.0);
 }
+
+class BuilderSceneSeason : public BuilderSceneTest, public testing::WithParamInterface<Seasons> {};
+
+TEST_P(BuilderSceneSeason, TheBackdropShowsTheMenusSeasonAndDarkensWithTheLight) {
+    PublicStaticVars::activeSeason = GetParam();
+    const bool winter = GetParam() == Seasons::winter;
+    OpenLanded();
+    GameObject* summer = Named("SummerBackground");
+    GameObject* snowy = Named("WinterBackground");
+    ASSERT_NE(summer, nullptr);
+    ASSERT_NE(snowy, nullptr);
+    EXPECT_EQ(summer->activeSelf(), !winter);
+    EXPECT_EQ(snowy->activeSelf(), winter);
+
+    GameObject* shown = winter ? snowy : summer;
+    LightControl::Instance()->ToggleLight(true);
+    EXPECT_EQ(shown->GetComponent<MeshRenderer>()->sharedMaterial()->name, shown->name() + " Dark");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seasons, BuilderSceneSeason, testing::Values(Seasons::winter, Seasons::summer));
 
 }  // namespace
 }  // namespace kivo
