@@ -15,6 +15,27 @@
 
 namespace kivo::test {
 
+// Writes a 1×n strip of one-pixel sprites of the given names as the atlas "Atlasses/" + tag
+// of the loader's catalog, whose content root is content.
+inline void WriteTestAtlas(AssetLoader& loader, const TemporaryFolder& content, const std::string& tag,
+                           const std::vector<std::string>& spriteNames) {
+    EXPECT_TRUE(CreateDirectory(content / "atlases").Ok());
+    std::string sprites;
+    for (std::size_t i = 0; i < spriteNames.size(); ++i) {
+        if (!sprites.empty()) sprites += ", ";
+        sprites += R"({"name": ")" + spriteNames[i] + R"(", "x": )" + std::to_string(i) +
+                   R"(, "y": 0, "width": 1, "height": 1})";
+    }
+    const std::string file = "atlases/" + tag;
+    EXPECT_TRUE(WriteAllText(content / (file + ".json"),
+                             R"({"image": ")" + tag + R"(.png", "sprites": [)" + sprites + "]}")
+                    .Ok());
+    const int width = static_cast<int>(spriteNames.size());
+    const std::vector<Color32> pixels(spriteNames.size(), Color32{200, 100, 50, 255});
+    EXPECT_TRUE(WriteAllBytes(content / (file + ".png"), EncodePng(width, 1, pixels).value).Ok());
+    loader.catalog().Register({"Atlasses/" + tag, file + ".json", "atlas"});
+}
+
 // A world whose catalog holds small atlases written for the test: each a 1×n strip of
 // one-pixel sprites of the given names.
 class AtlasFixture : public ::testing::Test {
@@ -22,25 +43,11 @@ protected:
     AtlasFixture() : loader_(world_.Service<AssetLoader>()) {
         ResetPublicStaticVars();
         loader_.catalog().SetContentRoot(content_.path());
-        EXPECT_TRUE(CreateDirectory(content_ / "atlases").Ok());
     }
     ~AtlasFixture() override { ResetPublicStaticVars(); }
 
     void AddAtlas(const std::string& tag, const std::vector<std::string>& spriteNames) {
-        std::string sprites;
-        for (std::size_t i = 0; i < spriteNames.size(); ++i) {
-            if (!sprites.empty()) sprites += ", ";
-            sprites += R"({"name": ")" + spriteNames[i] + R"(", "x": )" + std::to_string(i) +
-                       R"(, "y": 0, "width": 1, "height": 1})";
-        }
-        const std::string file = "atlases/" + tag;
-        EXPECT_TRUE(WriteAllText(content_ / (file + ".json"),
-                                 R"({"image": ")" + tag + R"(.png", "sprites": [)" + sprites + "]}")
-                        .Ok());
-        const int width = static_cast<int>(spriteNames.size());
-        const std::vector<Color32> pixels(spriteNames.size(), Color32{200, 100, 50, 255});
-        EXPECT_TRUE(WriteAllBytes(content_ / (file + ".png"), EncodePng(width, 1, pixels).value).Ok());
-        loader_.catalog().Register({"Atlasses/" + tag, file + ".json", "atlas"});
+        WriteTestAtlas(loader_, content_, tag, spriteNames);
     }
 
     // Loads deliver this many frames after they are asked for.
