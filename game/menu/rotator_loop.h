@@ -15,7 +15,7 @@ public:
     float speed = 1.0f;
     float offset = 0.0f;
     bool doRotation = false;
-    // The current angle about the local up axis, in degrees.
+    // The current angle about the local up axis, in degrees within [0, 360).
     float amount = 0.0f;
 
     // Sets doRotation, for scene events; the behaviour's own enabled flag is Behaviour::SetEnabled.

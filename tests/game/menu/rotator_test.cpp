@@ -79,6 +79,11 @@ TEST_F(SpinnerTest, ARotatorLoopTurnsAboutUpAndKeepsItsOtherAngles) {
     EXPECT_NEAR(angles.x, 20.0f, 1e-2f);
     EXPECT_NEAR(angles.y, 70.0f, 1e-2f);
     EXPECT_NEAR(angles.z, 30.0f, 1e-2f);
+
+    loop->speed = -720.0f;  // two turns back in a second
+    for (int frame = 0; frame < 60; ++frame) world_.Step();
+    EXPECT_NEAR(loop->amount, 70.0f, 1e-2f);
+    EXPECT_NEAR(loop->transform().localEulerAngles().y, 70.0f, 1e-2f);
 }
 
 struct BeadCase {
