@@ -6,8 +6,11 @@
 
 namespace kivo {
 
+// Routines stop with their object's deactivation: the cycle starts again with its object,
+// so the lights go on for as long as the island exists.
+void TrafficIslandAnimation::OnEnable() { StartCoroutine(LightCycle()); }
+
 void TrafficIslandAnimation::Start() {
-    StartCoroutine(LightCycle());
     if (carBodyTransform) {
         Tweens().LocalMove(*carBodyTransform, carBodyTarget, 0.6f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::PingPong);
     }

@@ -26,6 +26,7 @@ public:
     static constexpr float kLightDelaySeconds = 0.8f;
 
 protected:
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -26,6 +26,7 @@ protected:
         animation_->greenLight = green_;
         animation_->redHighlight = &redHighlight_->transform();
         animation_->greenHighlight = &greenHighlight_->transform();
+        createdAt_ = world_.time();
         world_.EndConstruction();
         world_.Step();
     }
@@ -43,17 +44,18 @@ protected:
     GameObject* redHighlight_ = nullptr;
     GameObject* greenHighlight_ = nullptr;
     TrafficIslandAnimation* animation_ = nullptr;
+    double createdAt_ = 0.0;
 };
 
 TEST_F(TrafficIslandAnimationTest, TheLightsTakeTurnsEvery0_8SecondsAndTheLitOnePulsesOnce) {
-    const double started = world_.time();
+    const double started = createdAt_;
     EXPECT_TRUE(green_->activeSelf());
     EXPECT_FALSE(red_->activeSelf());
     EXPECT_EQ(redHighlight_->transform().localScale(), Vec3(0.0f));
     EXPECT_NEAR(GreenPulse(), 0.1f, 0.01f);
     StepUntil(started + 0.4);
     EXPECT_NEAR(GreenPulse(), TrafficIslandAnimation::highlightSize, 0.01f);
-    StepUntil(started + 0.78);
+    StepUntil(started + 0.77);
     EXPECT_NEAR(GreenPulse(), 0.1f, 0.01f);
     EXPECT_TRUE(green_->activeSelf());
 
@@ -62,6 +64,16 @@ TEST_F(TrafficIslandAnimationTest, TheLightsTakeTurnsEvery0_8SecondsAndTheLitOne
     EXPECT_FALSE(green_->activeSelf());
     EXPECT_EQ(greenHighlight_->transform().localScale(), Vec3(0.0f));
     StepUntil(started + 1.61);
+    EXPECT_TRUE(green_->activeSelf());
+}
+
+TEST_F(TrafficIslandAnimationTest, TheLightsGoOnAfterTheIslandHasBeenHiddenAndShownAgain) {
+    animation_->gameObject().SetActive(false);
+    StepUntil(world_.time() + 2.0);
+    EXPECT_TRUE(green_->activeSelf());
+    animation_->gameObject().SetActive(true);
+    EXPECT_TRUE(red_->activeSelf());
+    StepUntil(world_.time() + 0.81);
     EXPECT_TRUE(green_->activeSelf());
 }
 
