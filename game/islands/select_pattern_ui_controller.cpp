@@ -69,6 +69,8 @@ void SelectPatternUIController::Show(ContentContainer& pack, bool startIdleAnima
         MoveSunbeamsTo(*focus);
         SnapScrollToSelectablePattern(*focus);
     } else {
+        // The assets give every pack a pattern to play next; a stored state without one
+        // opens at the first button, without sunbeams or pulse.
         pack.ReportIncompleteState("has no pattern to play next");
         HideSunbeams();
         SnapScrollToSelectablePatternIndex(0);
