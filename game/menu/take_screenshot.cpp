@@ -1,0 +1,93 @@
+#include "game/menu/take_screenshot.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/device/busy_indicator.h"
+#include "engine/device/photo_album.h"
+#include "engine/io/files.h"
+#include "engine/io/paths.h"
+#include "engine/math/color.h"
+#include "engine/render/screen_capture.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/audio/audio_manager.h"
+#include "game/builder/extend_listener.h"
+
+namespace kivo {
+
+void TakeScreenshot::Start() {
+    photoPath = PersistentDataPath() + "/Photo/";
+    if (!DirectoryExists(photoPath)) {
+        const IoStatus created = CreateDirectory(photoPath);
+        if (!created.Ok()) Log::Error("Failed to create the photo folder. Reason: " + created.error);
+    }
+    if (flash) flash->gameObject().SetActive(false);
+}
+
+void TakeScreenshot::DoTakeScreenshot() {
+    if (takingPhoto_) return;
+    if (ExtendListener* extensions = ExtendListener::Instance()) extensions->Close();
+    StartCoroutine(DoScreenshot());
+}
+
+Routine TakeScreenshot::DoScreenshot() {
+    takingPhoto_ = true;
+    ShowControls(false);
+    // The album gets a fresh file each time, never the last photo again.
+    if (FileExists(PhotoFile())) {
+        // An old file left in place would pass for the new capture.
+        const IoStatus deleted = DeleteFile(PhotoFile());
+        if (!deleted.Ok()) {
+            Log::Error("Failed to delete the last photo. Reason: " + deleted.error);
+            Finish();
+            co_return;
+        }
+        co_await EndOfFrame();
+    }
+
+    if (flash) {
+        flash->color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+        flash->gameObject().SetActive(true);
+        TweenAlpha(*flash, 1.0f, kFlashSeconds).SetEase(Ease::InOutCubic).SetLoops(2, LoopType::PingPong);
+    }
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFXphoto();
+    co_await Seconds(2.0 * kFlashSeconds);
+    if (flash) flash->gameObject().SetActive(false);
+
+    ScreenCapture::CaptureScreenshot(PhotoFile());
+    BusyIndicator::Start();
+    // The capture is written once the frame is drawn; one that never appears (a full disk, a
+    // removed folder) must not leave the spinner and hidden controls for ever.
+    const double giveUpAt = Time::timeAsDouble() + kCaptureTimeoutSeconds;
+    const std::string file = PhotoFile();
+    co_await Until([file, giveUpAt] { return FileExists(file) || Time::timeAsDouble() >= giveUpAt; });
+    if (!FileExists(file)) {
+        Log::Error("The photo " + file + " did not appear within 5 s; nothing was saved to the album");
+        Finish();
+        co_return;
+    }
+    co_await EndOfFrame();
+    Invoke(kAlbumDelaySeconds, [this] { SaveToAlbum(); });
+}
+
+void TakeScreenshot::SaveToAlbum() {
+    // The album logs its own failures; the game goes on either way.
+    if (FileExists(PhotoFile())) (void)PhotoAlbum::SaveImage(PhotoFile(), kAlbum, fileName);
+    Finish();
+}
+
+void TakeScreenshot::Finish() {
+    BusyIndicator::Stop();
+    ShowControls(true);
+    takingPhoto_ = false;
+}
+
+void TakeScreenshot::ShowControls(bool shown) {
+    for (const Ref<GameObject>& control : excludedUI) {
+        if (control) control->SetActive(shown);
+    }
+}
+
+}  // namespace kivo
