@@ -20,6 +20,8 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 class ContentContainerTest : public test::PacksFixture {
 protected:
+    explicit ContentContainerTest(const char* island = "Traffic") : PacksFixture(island) {}
+
     static std::string SpriteName(const Ref<Image>& image) {
         return image && image->sprite() ? image->sprite()->name() : "";
     }
@@ -130,6 +132,25 @@ TEST_F(ContentContainerTest, GlowOpacityIsZeroOutsideItsEntries) {
     EXPECT_FLOAT_EQ(pack->GetGlowOpacity(-1), 0.0f);
     EXPECT_FLOAT_EQ(pack->GetGlowOpacity(1), 0.5f);
     EXPECT_FLOAT_EQ(pack->GetGlowOpacity(3), 0.0f);
+}
+
+TEST_F(ContentContainerTest, WithoutAGlowSpriteThePackShowsNoGlow) {
+    ContentContainer* pack = AddPack("Pack01", PackState({{true, true}, {true, true}, {}}, 1));
+    world_.Step();
+    EXPECT_FALSE(Shown(pack->optionalGlowImage));
+}
+
+class FluorescentPackTest : public ContentContainerTest {
+protected:
+    FluorescentPackTest() : ContentContainerTest("Fluorescent") {}
+};
+
+TEST_F(FluorescentPackTest, TheGlowOfTheLastCompletedPatternShowsAtItsOpacity) {
+    ContentContainer* pack = AddPack("Pack01", PackState({{true, true}, {true, true}, {}}, 1));
+    world_.Step();
+    ASSERT_TRUE(Shown(pack->optionalGlowImage));
+    EXPECT_EQ(SpriteName(pack->optionalGlowImage), kPatternNames[1] + "_glow");
+    EXPECT_EQ(pack->optionalGlowImage->color, (Color{0.5f, 0.5f, 0.5f, 0.5f}));
 }
 
 TEST_F(ContentContainerTest, PatternsWaitFrameByFrameForTheAtlas) {
