@@ -70,6 +70,26 @@ TEST_F(SelectPatternUIControllerTest, ACompletedGrayscalePatternStaysTheFocusWit
     EXPECT_EQ(Tile(0).transform().localScale(), screen_->defaultSelectablePatternScale);
 }
 
+TEST_F(SelectPatternUIControllerTest, OpeningTakesThePacksScaleTurnAndGlowSettings) {
+    ContentContainer& pack = AddPack({{true, true}, {.unlocked = true}, {}}, 0);
+    pack.selectablePatternsScaleFactor = 1.5f;
+    pack.selectablePatternsRotationOffset = 10.0f;
+    pack.optionalGlowImageScale = 0.8f;
+    screen_->Show(pack, false);
+    EXPECT_EQ(screen_->beadProgress->beadProgressIndicators[0]->gameObject().activeSelf(), true);
+    EXPECT_EQ(screen_->beadProgress->beadProgressIndicators[1]->gameObject().activeSelf(), false);
+    for (int i = 0; i < 3; ++i) {
+        const Transform& tile = Tile(i).transform();
+        EXPECT_EQ(tile.localScale(), screen_->defaultSelectablePatternScale * 1.5f);
+        EXPECT_NEAR(tile.localEulerAngles().z, 10.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(tile.GetChild(0)->rotation() - Quat(1.0f, 0.0f, 0.0f, 0.0f)), 0.0f, 1e-5f);
+        EXPECT_EQ(Tile(i).glowImage->transform().localScale(), Vec3(0.8f));
+        const float opacity = pack.glowOpacity[static_cast<std::size_t>(i)];
+        EXPECT_EQ(Tile(i).glowImage->color, (Color{opacity, opacity, opacity, opacity}));
+    }
+    EXPECT_EQ(screen_->sunBeams->transform().localScale(), screen_->defaultSunbeamsScale * 1.5f);
+}
+
 TEST_F(SelectPatternUIControllerTest, ShowingHidesTheIslandAndHidingResetsTheIdleAnimation) {
     screen_->Show(AddPack({{.unlocked = true}, {}, {}}), true);
     EXPECT_FALSE(Shown(*islandObject_));
