@@ -4,13 +4,17 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/device/application.h"
 #include "engine/device/busy_indicator.h"
 #include "engine/device/quality_settings.h"
 #include "engine/device/screen.h"
 #include "engine/device/system_info.h"
+#include "engine/store/preferences.h"
 #include "game/frame/public_static_vars.h"
 #include "game/frame/scene_loader.h"
+#include "game/islands/demo_progress.h"
+#include "game/islands/version1_port.h"
 #include "game/progress/game_state_manager.h"
 
 namespace kivo {
@@ -58,15 +62,77 @@ Routine InitDevice::LaunchGameRoutine() {
         GameStateManager::ClearGameState();
         GameStateManager::DeleteAllPreferences();
     }
-    // The first-version test saves, the demo progress and the port of first-version saves
-    // need the island scene; until it exists those modes go on as Normal after their clearing.
-    if (launchMode == KivoZazivuzeLaunchMode::TestPortOfVersion1Saves ||
-        launchMode == KivoZazivuzeLaunchMode::CheatProgessWithMostStuffUnlocked) {
-        Log::Warning("Launch mode " + std::string(LaunchModeName(launchMode)) +
-                     " needs the island scene, which this build does not have; starting as Normal.");
+    if (launchMode == KivoZazivuzeLaunchMode::TestPortOfVersion1Saves) {
+        CreateVersion1DummyData();
+    } else if (launchMode == KivoZazivuzeLaunchMode::CheatProgessWithMostStuffUnlocked) {
+        Routine demo = CreateDemoDataRoutine();
+        co_await demo;
     }
+    Routine port = PortVersion1SavesIfNeeded();
+    co_await port;
     Routine logo = KivoLogoSequence();
     co_await logo;
+}
+
+Routine InitDevice::InitializeIslands(std::vector<std::string> islandNames) {
+    for (std::string& island : islandNames) {
+        Routine shown = ShowIslandPacks(std::move(island));
+        co_await shown;
+    }
+}
+
+// The scene's island controller asks for the island asset as it starts and runs the island port
+// when the asset, with its packs in their order, has arrived (IslandSetup.ReceivedIsland); until
+// then it holds PublicStaticVars::isWaitingForIsland. So the scene counts as done with its island
+// only once it is loaded and that flag is down: the packs have registered and the port has run,
+// and only then is the scene unloaded. A load that fails, or a scene without an island
+// controller, passes straight on.
+Routine InitDevice::ShowIslandPacks(std::string island) {
+    PublicStaticVars::island = std::move(island);
+    SceneManager& scenes = gameObject().world().scenes();
+    const std::shared_ptr<AsyncOperation> load = scenes.LoadSceneAsync(kPortScene, LoadSceneMode::Additive);
+    Until loaded([load] { return load->isDone; });
+    co_await loaded;
+    While islandComing([] { return PublicStaticVars::isWaitingForIsland; });
+    co_await islandComing;
+    if (!scenes.IsLoaded(kPortScene)) co_return;
+    scenes.UnloadSceneAsync(kPortScene);
+    While unloading([&scenes] { return scenes.IsLoaded(kPortScene); });
+    co_await unloading;
+}
+
+void InitDevice::CreateVersion1DummyData() {
+    Preferences& store = Preferences::Instance();
+    for (const std::string_view island : kVersion1Islands) store.SetString(std::string(island), Version1TestSave(island));
+}
+
+Routine InitDevice::PortVersion1SavesIfNeeded() {
+    bool portedAny = false;
+    for (const std::string_view name : kVersion1Islands) {
+        const std::string island(name);
+        if (!Preferences::Instance().HasKey(island)) continue;
+        Routine shown = ShowIslandPacks(island);
+        co_await shown;
+        // Kept when the island never came, so a later start can still port it.
+        if (!HasPortedVersion1Saves(island)) {
+            Log::Warning("The first-version saves of " + island + " were not ported: its packs did not load");
+            continue;
+        }
+        Preferences::Instance().DeleteKey(island);
+        portedAny = true;
+    }
+    if (portedAny) GameStateManager::Save();
+}
+
+Routine InitDevice::CreateDemoDataRoutine() {
+    GameStateManager::ClearGameState();
+    Routine islands = InitializeIslands({kDemoIslands.begin(), kDemoIslands.end()});
+    co_await islands;
+    GameStateManager::Save();
+    for (const std::string_view island : kDemoCompletionOrder) {
+        SetIslandStateCompletePercentageWithATouchOfRandom(std::string(island), 1.0f);
+    }
+    GameStateManager::Save();
 }
 
 Routine InitDevice::KivoLogoSequence() {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -29,18 +31,33 @@ public:
     static constexpr int kLowMemoryMegabytes = 768;
     static constexpr int kTargetFrameRate = 60;
     static constexpr double kLogoSeconds = 3.75;
+    // Loaded beside the start-up scene, one island at a time, to make that island's packs exist.
+    static constexpr const char* kPortScene = "PortVersion1SavesAdditive";
 
     Ref<AudioSource> kivoLogoSound;
     KivoZazivuzeLaunchMode launchMode = KivoZazivuzeLaunchMode::Normal;
 
     Routine LaunchGameRoutine();
+    // Has every named island, in order, register its packs in the game state; saves nothing.
+    Routine InitializeIslands(std::vector<std::string> islandNames);
     Routine KivoLogoSequence();
     void LoadMenu();
+
+    // Writes the first-version test strings of "Princess", "Circus" and "Pirate".
+    void CreateVersion1DummyData();
+    // Ports the first-version strings of "Princess", "Circus" and "Pirate" through their islands'
+    // packs, deletes each string once ported and saves once if any was.
+    Routine PortVersion1SavesIfNeeded();
+    // The demo progress: every pack of seven islands completed, saved.
+    Routine CreateDemoDataRoutine();
 
 protected:
     void Awake() override;
     // Runs just before the first frame's updates, when the screen's safe area is known.
     void Start() override;
+
+private:
+    Routine ShowIslandPacks(std::string island);
 };
 
 }  // namespace kivo

@@ -27,6 +27,9 @@ struct PublicStaticVars {
     static inline float builderNotchOffset = 70.0f;
     static inline bool patternAtlasReady = false;
     static inline bool isProcessingPegs = false;
+    // The island scene's asset has been asked for and has not arrived; the loading screen
+    // waits for it as for the builder's pegs (isProcessingPegs is the builder's alone).
+    static inline bool isWaitingForIsland = false;
 };
 
 }  // namespace kivo

@@ -16,6 +16,7 @@ inline void ResetPublicStaticVars() {
     PublicStaticVars::hasNotch = false;
     PublicStaticVars::patternAtlasReady = false;
     PublicStaticVars::isProcessingPegs = false;
+    PublicStaticVars::isWaitingForIsland = false;
 }
 
 }  // namespace kivo::test
