@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/assets/content_path.h"
 #include "game/builder/color_string.h"
 #include "game/builder/invariant_number.h"
 #include "game/builder/position_key.h"
@@ -56,6 +57,11 @@ std::optional<PatternConfig> ReadPatternConfig(std::string_view patternName, std
     config.pegBoardFile = BoardFileName(sections[0]);
     if (config.pegBoardFile.empty()) {
         error = pattern + " names no pegboard";
+        return std::nullopt;
+    }
+    if (!IsPlainFileName(config.pegBoardFile)) {
+        error = pattern + " names the pegboard \"" + config.pegBoardFile +
+                "\", which is not a plain file name (a path separator or \"..\"); it is not read";
         return std::nullopt;
     }
     auto usedColors = ParseUsedColors(sections[1], error);

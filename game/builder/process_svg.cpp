@@ -1,5 +1,6 @@
 #include "game/builder/process_svg.h"
 
+#include "engine/assets/content_path.h"
 #include "engine/core/log.h"
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
@@ -23,6 +24,16 @@
 namespace kivo {
 namespace {
 
+// Names from pattern texts and island assets become paths: a name that could reach another folder
+// is refused before anything is read.
+std::string NotAPlainFileName(std::string_view what, const std::string& name) {
+    std::string message(what);
+    message += " \"";
+    message += name;
+    message += "\" is not a plain file name (a path separator or \"..\"); it is not read";
+    return message;
+}
+
 std::string PlateName(const std::string& svgName) { return RemoveAll(svgName, ".svg"); }
 
 // A recent-board snapshot of this board is restored in place, without the drop.
@@ -45,8 +56,14 @@ void ProcessSVG::Awake() {
     ironCombine = gameObject().GetComponent<IronCombine>();
     // The renderer applies the ambient light every frame, so there is no lighting to refresh.
     if (PublicStaticVars::patternFile.empty()) {
-        InitSVG(PublicStaticVars::pegBoardName);
-        LoadBackPlate(PlateName(PublicStaticVars::pegBoardName));
+        if (!IsPlainFileName(PublicStaticVars::pegBoardName)) {
+            FailLoading(NotAPlainFileName("the pegboard", PublicStaticVars::pegBoardName));
+        } else {
+            InitSVG(PublicStaticVars::pegBoardName);
+            LoadBackPlate(PlateName(PublicStaticVars::pegBoardName));
+        }
+    } else if (!IsPlainFileName(PublicStaticVars::patternFile)) {
+        FailLoading(NotAPlainFileName("the pattern", kPatternFolder + PublicStaticVars::patternFile));
     } else {
         PatternCreator::Instance()->patternDict = {};
         Ref<ProcessSVG> self(this);

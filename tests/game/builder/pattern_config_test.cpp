@@ -49,6 +49,10 @@ TEST(ReadPatternConfig, NamesThePatternAndTheEntryAtFault) {
          "bead entry 2 \"1,2*RGBA(5, 6, 7, 8)\": the key \"1,2\" is already taken by an earlier bead"},
         {"b.svg@RGBA(1, 2, 3, 4);@", "Pattern \"Circus_2\" has no beads"},
         {"", "Pattern \"Circus_2\" has 1 sections"},
+        {"../../secret.svg@RGBA(1, 2, 3, 4);@1,2*RGBA(1, 2, 3, 4)",
+         "Pattern \"Circus_2\" names the pegboard \"../../secret.svg\", which is not a plain file name"},
+        {"SVG/b.svg@RGBA(1, 2, 3, 4);@1,2*RGBA(1, 2, 3, 4)", "names the pegboard \"SVG/b.svg\", which is not"},
+        {"C:\\b.svg@RGBA(1, 2, 3, 4);@1,2*RGBA(1, 2, 3, 4)", "names the pegboard \"C:\\b.svg\", which is not"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

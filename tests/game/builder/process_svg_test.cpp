@@ -371,7 +371,7 @@ TEST_F(ProcessSVGTest, TheLoadingScreenWaitsForTheBoard) {
 // pattern's island for a pattern.
 TEST_F(ProcessSVGTest, ABoardThatCannotBeBuiltIsLeftOnceTheLoadingScreenHasGone) {
     using Content = std::function<void(const std::string& board)>;
-    enum class AtFault { Svg, Plate, Pattern };
+    enum class AtFault { Svg, Plate, Pattern, PatternName, BoardName };
     struct Case {
         const char* name;
         const char* pattern;  // none: the free pegboard
@@ -408,22 +408,28 @@ TEST_F(ProcessSVGTest, ABoardThatCannotBeBuiltIsLeftOnceTheLoadingScreenHasGone)
              AddPattern("Broken", b + ".svg@RGBA(1, 2, 3);@");
          },
          AtFault::Pattern, "Island"},
+        {"a pattern name with a path", "../Broken", good, AtFault::PatternName, "Island"},
+        {"a board name with a path", nullptr, good, AtFault::BoardName, "MainMenu"},
     };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string board = "board" + std::to_string(++number);
         c.content(board);
-        const std::string named = c.atFault == AtFault::Pattern ? std::string("Patterns/") + c.pattern
-                                  : c.atFault == AtFault::Svg     ? "SVG/" + board + ".svg"
-                                                                  : "Pegboards/" + board;
+        const std::string boardFile = (c.atFault == AtFault::BoardName ? "../" : "") + board + ".svg";
+        const std::string named =
+            c.atFault == AtFault::Pattern       ? std::string("Patterns/") + c.pattern
+            : c.atFault == AtFault::PatternName ? std::string("\"Patterns/") + c.pattern + "\" is not a plain file name"
+            : c.atFault == AtFault::Svg         ? "SVG/" + board + ".svg"
+            : c.atFault == AtFault::BoardName   ? "\"" + boardFile + "\" is not a plain file name"
+                                                : "Pegboards/" + board;
         Open("MainMenu");
         PublicStaticVars::island = "Circus";
         LogCapture log;
         if (c.pattern != nullptr) {
             UINavigation::Instance()->GoToPatternBuilder(c.pattern);
         } else {
-            UINavigation::Instance()->GoToBuilder(board + ".svg");
+            UINavigation::Instance()->GoToBuilder(boardFile);
         }
         StepUntil([&] { return IsLoaded(kBuilderScene); }, 5.0);
         const int before = completions_;
