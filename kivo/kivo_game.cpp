@@ -10,6 +10,7 @@
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/offscreen_render_backend.h"
 #include "engine/ui/image.h"
+#include "game/creator/creator_settings.h"
 #include "game/frame/loading_screen.h"
 #include "scenes/scene_registry.h"
 #include "scenes/startup.h"
@@ -75,6 +76,9 @@ GameEntry KivoGame() {
     game.setUp = [](World& world, const AppOptions& options) {
         const KivoZazivuzeLaunchMode mode = LaunchMode(options);
         LoadContentCatalog(world, options.contentDir);
+        CreatorSettings& creator = world.Service<CreatorSettingsService>().settings;
+        creator = LoadCreatorSettings(PersistentDataPath());
+        creator.creatorMode = creator.creatorMode || options.creator;
         RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
         SetSceneReadyPredicate(LoadingScreenGone);
         Log::Info(StartLine(options, mode));

@@ -49,6 +49,7 @@
 #include "game/light/switch_material_on_light_toggle.h"
 #include "game/menu/background_controller.h"
 #include "scenes/kept_objects.h"
+#include "scenes/pattern_export_ui.h"
 #include "scenes/ui_art.h"
 #include "scenes/ui_parts.h"
 
@@ -252,14 +253,7 @@ GameObject* AddIron(Scene& scene) {
 
 Button* AddButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
                   std::string_view art) {
-    Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
-    RectTransform& rect = *image->rectTransform();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetSizeDelta({kButtonSize, kButtonSize});
-    rect.SetAnchoredPosition(position);
-    auto* button = image->gameObject().AddComponent<Button>();
-    ShowButtonArt(*image, *button, art);
-    return button;
+    return AddArtButton(scene, name, parent, anchor, position, art, kButtonSize);
 }
 
 // Delete all sits behind a confirmation: the strip widens behind the confirm button as it
@@ -445,7 +439,7 @@ void BuildBuilderScene(Scene& scene) {
     GameObject* backdrop = AddBackdrop(scene);
     const Board board = AddBoard(scene);
     const PegMaterials pegMaterials = CreatePegMaterials();
-    AddPatternPreview(scene, pegMaterials.stud, pegMaterials.shadow);
+    PatternCreator* patternCreator = AddPatternPreview(scene, pegMaterials.stud, pegMaterials.shadow);
     GameObject* iron = AddIron(scene);
     const BuilderUi ui = AddCanvas(scene);
     const BeadMaterials beadMaterials = CreateBeadMaterials();
@@ -517,6 +511,7 @@ void BuildBuilderScene(Scene& scene) {
     fx->errorContainer = &scene.CreateGameObject("ValidationErrors")->transform();
 
     scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
+    AddPatternExport(scene, *patternCreator, *ui.canvas, *board.pegBoard, *board.pearlParent, *cameras.background);
     auto* persistence = controller->AddComponent<PersistentBuilder>();
     BindControls(ui, *beads, *navigation, *light, *persistence);
 }

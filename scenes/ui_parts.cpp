@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
+#include "scenes/ui_art.h"
 
 namespace kivo {
 
@@ -48,6 +49,18 @@ Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color3
     Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
     image->SetSprite(PlainSprite(name, colour));
     return image;
+}
+
+Button* AddArtButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                     std::string_view art, float size) {
+    Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
+    RectTransform& rect = *image->rectTransform();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetSizeDelta({size, size});
+    rect.SetAnchoredPosition(position);
+    auto* button = image->gameObject().AddComponent<Button>();
+    ShowButtonArt(*image, *button, art);
+    return button;
 }
 
 }  // namespace kivo

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/scene.h"
 #include "engine/math/color.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
@@ -25,5 +27,10 @@ RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent)
 
 // A UI element showing a plain sprite of that colour.
 Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color32 colour);
+
+// A button size units across showing the UI art of that name (ShowButtonArt), anchored at one
+// point of its parent.
+Button* AddArtButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                     std::string_view art, float size);
 
 }  // namespace kivo

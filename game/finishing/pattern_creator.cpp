@@ -6,14 +6,28 @@
 #include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/device/busy_indicator.h"
+#include "engine/io/date_format.h"
+#include "engine/io/date_time.h"
+#include "engine/io/files.h"
+#include "engine/io/paths.h"
+#include "engine/io/png.h"
 #include "engine/math/rotation.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/screen_capture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "game/audio/fx_manager.h"
+#include "game/builder/invariant_number.h"
+#include "game/builder/pattern_config.h"
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/position_key.h"
+#include "game/builder/text_split.h"
+#include "game/creator/send_mail.h"
 #include "game/frame/public_static_vars.h"
+#include "game/light/light_control.h"
 #include "game/light/switch_material_on_light_toggle.h"
 
 namespace kivo {
@@ -60,7 +74,157 @@ std::optional<Color32> BeadColour(const Ref<MeshFilter>& filter) {
 // A bead at board (x, y) is shown at world (−x, −y), the marker just in front of the board.
 Vec3 MarkerAt(float x, float y) { return Vec3(-x, -y, -0.04f); }
 
+std::string Replaced(std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+}
+
+// The beads' working orientation under the board root, and the one the images show them in.
+constexpr Vec3 kWorkingBeadTurn{0.0f, 0.0f, 180.0f};
+constexpr Vec3 kExportBeadTurn{0.0f, 180.0f, 180.0f};
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void ToggleLight() {
+    if (LightControl* light = LightControl::Instance()) light->ToggleLight(false);
+}
+
+bool IsLightOn() {
+    const LightControl* light = LightControl::Instance();
+    return light == nullptr || light->IsLightOn();
+}
+
 }  // namespace
+
+void PatternCreator::Awake() {
+    sendMail = gameObject().GetComponent<SendMail>();
+    patternSavePath = PersistentDataPath();
+    dirInfo = patternSavePath + patternsFolder;
+    // Only where the creator mode is offered: a child's data folder gets no empty export folder.
+    if (!sendMail || !sendMail->enablePatternSave) return;
+    if (const IoStatus made = CreateDirectory(dirInfo); !made.Ok()) Log::Error("ERROR: " + made.error);
+}
+
+void PatternCreator::CreatePattern() {
+    if (exporting_) return;
+    patternDict = {};
+    usedColors.clear();
+    PearlInteraction* pearls = PearlInteraction::Instance();
+    if (pearls == nullptr || pearls->GetCurPearls() <= 0) return;
+    pearlObjs = pearls->GetPearlObjects();
+    pearlFilters = pearls->GetPearlMeshFilters(true);
+    for (std::size_t i = 0; i < pearlObjs.size() && i < pearlFilters.size(); ++i) {
+        const std::optional<Color32> colour = BeadColour(pearlFilters[i]);
+        if (!pearlObjs[i] || !colour) continue;
+        const Vec3& p = pearlObjs[i]->transform().localPosition();
+        patternDict.Add(PositionKey(p.x, p.y), *colour);
+        if (std::find(usedColors.begin(), usedColors.end(), *colour) == usedColors.end()) usedColors.push_back(*colour);
+    }
+
+    exporting_ = true;
+    if (Camera* camera = Camera::main()) {
+        oldCamPos = camera->transform().localPosition();
+        camera->transform().SetLocalPosition({-oldCamPos.x, oldCamPos.y, oldCamPos.z});
+    }
+    if (pearlsParent) pearlsParent->SetLocalEulerAngles(kExportBeadTurn);
+    SetActive(pegBoard, false);
+    if (backgroundCamera) backgroundCamera->gameObject().SetActive(false);
+    StartCoroutine(ScreenshotRoutine());
+}
+
+Routine PatternCreator::ScreenshotRoutine() {
+    co_await EndOfFrame();
+
+    const std::string configuration = GetFileNameForPatternComponent("", configExtension);
+    const std::string lightImage = GetFileNameForPatternComponent("", imgExtension);
+    const std::string darkImage = GetFileNameForPatternComponent("dark", imgExtension);
+    if (canvas) canvas->gameObject().SetActive(false);
+    LockInput(true);
+    if (!IsLightOn()) ToggleLight();
+    Camera* camera = Camera::main();
+    if (camera != nullptr) {
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    co_await NextFrame();
+
+    co_await TakeAndSaveScreenShot(lightImage);
+    ToggleLight();
+    co_await NextFrame();
+    co_await TakeAndSaveScreenShot(darkImage);
+
+    if (canvas) canvas->gameObject().SetActive(true);
+    ToggleLight();
+    // Not at the hiding of the canvas: the engine draws its busy indicator, so it would show in
+    // the images.
+    BusyIndicator::Start();
+    co_await NextFrame();
+    co_await SavePatternConfiguration(configuration);
+
+    if (sendMail) co_await sendMail->ReturnToTandry(configuration, lightImage, darkImage);
+    BusyIndicator::Stop();
+    camera = Camera::main();
+    if (camera != nullptr) camera->clearFlags = CameraClearFlags::Depth;
+    ReturnToWorkingCondition();
+}
+
+std::string PatternCreator::GetFileNameForPatternComponent(const std::string& infix, const std::string& extension) const {
+    const std::string board(TrimWhiteSpace(RemoveAll(PublicStaticVars::pegBoardName, ".svg")));
+    const DateTime now = Now();
+    return patternSavePath + patternsFolder + board + infix + Replaced(ShortDateString(now), '/', '_') + "_" +
+           Replaced(LongTimeString(now), ':', '_') + extension;
+}
+
+Routine PatternCreator::TakeAndSaveScreenShot(std::string fullPathWithFileName) {
+    co_await EndOfFrame();
+    const std::shared_ptr<Texture> screen = ScreenCapture::CaptureScreenshotAsTexture();
+    IoStatus written = WritePngFile(fullPathWithFileName, screen->width(), screen->height(), screen->pixels());
+    co_await AwaitWritten(std::move(fullPathWithFileName), std::move(written));
+}
+
+Routine PatternCreator::SavePatternConfiguration(std::string fullPathWithFileName) {
+    std::vector<PatternBead> beads;
+    beads.reserve(patternDict.Count());
+    for (const auto& [key, colour] : patternDict) beads.push_back({key, colour});
+    IoStatus written = WriteAllText(fullPathWithFileName, WritePatternConfig(PublicStaticVars::pegBoardName, usedColors, beads));
+    co_await AwaitWritten(std::move(fullPathWithFileName), std::move(written));
+}
+
+// Waiting for a file whose write failed would hold the export for ever: the failure is logged,
+// and the mail step then fails on the missing attachment and shows the error dialog.
+Routine PatternCreator::AwaitWritten(std::string path, IoStatus written) {
+    if (!written.Ok()) {
+        Log::Error("ERROR: " + written.error);
+        co_return;
+    }
+    Until exists([path] { return FileExists(path); });
+    co_await exists;
+}
+
+void PatternCreator::ReturnToWorkingCondition() {
+    SetActive(pegBoard, true);
+    if (backgroundCamera) backgroundCamera->gameObject().SetActive(true);
+    if (PearlInteraction* pearls = PearlInteraction::Instance()) pearlFilters = pearls->GetPearlMeshFilters(false);
+    if (pearlsParent) pearlsParent->SetLocalEulerAngles(kWorkingBeadTurn);
+    if (Camera* camera = Camera::main()) camera->transform().SetLocalPosition(oldCamPos);
+    LockInput(false);
+    exporting_ = false;
+}
+
+// The save button's own press guard hands bead input back when it is hidden with the canvas, so
+// the lock is taken after that, and the state it found is what the export gives back.
+void PatternCreator::LockInput(bool locked) {
+    if (PearlInteraction* pearls = PearlInteraction::Instance()) {
+        if (locked) inputWasReady_ = pearls->ready;
+        pearls->ready = locked ? false : inputWasReady_;
+    }
+    if (!canvas) return;
+    CanvasGroup* group = canvas->gameObject().GetComponent<CanvasGroup>();
+    if (group == nullptr) group = canvas->gameObject().AddComponent<CanvasGroup>();
+    group->interactable = !locked;
+}
 
 void PatternCreator::ApplyPattern(bool grayscale) {
     if (grayscale) {

@@ -17,15 +17,6 @@ namespace {
 // server's own self-signed certificate.
 class SmtpClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        certificates_ = new TemporaryFolder();
-        ASSERT_TRUE(test::MakeTestCertificate(certificates_->path()));
-    }
-    static void TearDownTestSuite() {
-        delete certificates_;
-        certificates_ = nullptr;
-    }
-
     SmtpClientTest() {
         EXPECT_TRUE(WriteAllText(files_ / "board.txt", "firkant.svg@RGBA(255, 0, 0, 255);@1,2*RGBA(255, 0, 0, 255)").Ok());
         EXPECT_TRUE(WriteAllBytes(files_ / "light.png", std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 13, 10, 255}).Ok());
@@ -37,7 +28,7 @@ protected:
         client.port = port;
         client.userName = test::SmtpTestServer::kUser;
         client.password = test::SmtpTestServer::kPassword;
-        client.caFile = certificates_->path() + "/cert.pem";
+        client.caFile = test::TestCertificateFolder() + "/cert.pem";
         return client;
     }
     MailMessage Message() const {
@@ -49,13 +40,12 @@ protected:
                            {files_ / "board.txt", files_ / "light.png", files_ / "dark.png"}};
     }
 
-    static inline TemporaryFolder* certificates_ = nullptr;
     TemporaryFolder files_;
     TemporaryFolder received_;
 };
 
 TEST_F(SmtpClientTest, DeliversTheMessageWithItsAttachmentsInOrderOverTls) {
-    test::SmtpTestServer server(certificates_->path(), received_.path());
+    test::SmtpTestServer server(test::TestCertificateFolder(), received_.path());
     ASSERT_NE(server.port(), 0);
 
     const IoStatus sent = Client(server.port()).Send(Message());
@@ -95,7 +85,7 @@ struct FailureCase {
 class SmtpClientFailureTest : public SmtpClientTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(SmtpClientFailureTest, FailsWithItsReasonAndDeliversNothing) {
-    test::SmtpTestServer server(certificates_->path(), received_.path(), GetParam().starttls);
+    test::SmtpTestServer server(test::TestCertificateFolder(), received_.path(), GetParam().starttls);
     ASSERT_NE(server.port(), 0);
     SmtpClient client = Client(server.port());
     MailMessage message = Message();

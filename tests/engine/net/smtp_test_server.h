@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/engine/io/temporary_folder.h"
+
 extern char** environ;
 
 namespace kivo::test {
@@ -29,6 +31,14 @@ inline bool MakeTestCertificate(const std::string& folder) {
                                 " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
                                 folder + "/key.pem' -out '" + folder + "/cert.pem' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+// The certificate folder of this test process, made on first use and removed at exit; empty when
+// openssl failed.
+inline std::string TestCertificateFolder() {
+    static const TemporaryFolder folder;
+    static const bool made = MakeTestCertificate(folder.path());
+    return made ? folder.path() : std::string();
 }
 
 // A TCP socket on 127.0.0.1 at a free port; listening or not.

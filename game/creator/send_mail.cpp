@@ -1,0 +1,74 @@
+#include "game/creator/send_mail.h"
+
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace kivo {
+
+void SendMail::Awake() {
+    CloseConfirmation();
+    if (!enablePatternSave) {
+        if (patternSaveBtn) patternSaveBtn->SetActive(false);
+        return;
+    }
+    smtpServer = std::make_unique<SmtpClient>(mailSettings.host);
+}
+
+void SendMail::OnDestroy() { StopSending(); }
+
+void SendMail::CloseConfirmation() {
+    if (patternConfirmation) patternConfirmation->SetActive(false);
+    if (errorDialog) errorDialog->SetActive(false);
+}
+
+Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, std::string darkImagePath) {
+    MailMessage message{mailSettings.sender,
+                        kSenderDisplayName,
+                        mailSettings.recipients,
+                        kSubject,
+                        kBody,
+                        {std::move(txtPath), std::move(lightImgPath), std::move(darkImagePath)}};
+    IoStatus result = StartSending(std::move(message));
+    if (result.Ok()) {
+        const std::shared_ptr<Sending> sending = sending_;
+        Until sent([sending] { return sending->done.load(); });
+        co_await sent;
+        worker_.join();
+        result = std::move(sending->result);
+        sending_.reset();
+    }
+    errorDetected = !result.Ok();
+    if (errorDetected) Log::Error("ERROR: " + result.error);
+    CloseConfirmation();
+    const Ref<GameObject>& dialog = errorDetected ? errorDialog : patternConfirmation;
+    if (dialog) dialog->SetActive(true);
+}
+
+IoStatus SendMail::StartSending(MailMessage message) {
+    if (!smtpServer) return IoStatus::Failure("the creator mode is off, so no mail is sent");
+    if (worker_.joinable()) return IoStatus::Failure("a pattern is being sent already");
+    if (std::string missing = MissingMailSetting(mailSettings); !missing.empty()) {
+        return IoStatus::Failure(std::move(missing));
+    }
+    // Port 587 unless a test's environment points the mail step at a server of its own.
+    smtpServer->host = mailSettings.host;
+    smtpServer->port = mailSettings.port;
+    smtpServer->userName = mailSettings.sender;
+    smtpServer->password = mailSettings.password;
+    smtpServer->caFile = mailSettings.caFile;
+    sending_ = std::make_shared<Sending>();
+    worker_ = std::thread([client = *smtpServer, message = std::move(message), sending = sending_] {
+        sending->result = client.Send(message, &sending->cancel);
+        sending->done = true;
+    });
+    return IoStatus::Success();
+}
+
+void SendMail::StopSending() {
+    if (!worker_.joinable()) return;
+    sending_->cancel = true;
+    worker_.join();
+}
+
+}  // namespace kivo

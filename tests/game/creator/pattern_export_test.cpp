@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/io/png.h"
+#include "engine/device/screen.h"
+#include "game/builder/color_string.h"
+#include "game/builder/palette_content.h"
+#include "game/builder/position_key.h"
+#include "tests/game/builder/decimal_comma_locale.h"
+#include "tests/game/builder/palette_fixture.h"
+#include "tests/game/creator/creator_fixture.h"
+
+namespace kivo {
+namespace {
+
+constexpr Color32 kRed{222, 34, 38, 255};
+constexpr Color32 kBlue{30, 110, 220, 255};
+
+// A designer's export through the real builder scene, with the creator mode on and no mail
+// settings: the files are written all the same, and the mail step fails on its own.
+class PatternExportTest : public test::CreatorFixture {
+protected:
+    PatternExportTest() { SetCreatorSettings(true); }
+
+    std::string Entry(Vec2 peg, Color32 colour) const { return PositionKey(peg.x, peg.y) + "*" + FormatColorString(colour); }
+    std::string ExportedText() const { return ReadAllText(ExportPath(std::string(kExportStem) + ".txt")).value; }
+};
+
+TEST_F(PatternExportTest, WritesTheTextAndBothImagesNamedAfterTheBoardAndTheClock) {
+    OpenGrid(3, 2);
+    PlaceBead(pegs_[0], kRed);
+    PlaceBead(pegs_[1], kBlue);
+    PlaceBead(pegs_[2], kRed);
+
+    ExportAndWaitForDialog();
+
+    const std::string stem = kExportStem;
+    EXPECT_EQ(ExportedFiles(), (std::vector<std::string>{stem + ".png", stem + ".txt", "griddark12_23_2026_07_30_05.png"}));
+    EXPECT_EQ(ExportedText(), "grid.svg@RGBA(222, 34, 38, 255);RGBA(30, 110, 220, 255);@" + Entry(pegs_[0], kRed) + ";" +
+                                  Entry(pegs_[1], kBlue) + ";" + Entry(pegs_[2], kRed))
+        << "UTF-8 without a byte-order mark, the colours in order of first use, the beads in placement order";
+    for (const std::string& image : std::vector<std::string>{stem + ".png", "griddark12_23_2026_07_30_05.png"}) {
+        SCOPED_TRACE(image);
+        const IoResult<RgbaImage> decoded = ReadPngFile(ExportPath(image));
+        ASSERT_TRUE(decoded.Ok()) << decoded.error;
+        EXPECT_EQ(decoded.value.width, Screen::width());
+        EXPECT_EQ(decoded.value.height, Screen::height());
+        EXPECT_EQ(decoded.value.pixels.at(0), (Color32{0, 0, 0, 0})) << "cleared to transparent black, no backdrop";
+    }
+}
+
+TEST_F(PatternExportTest, AColourOfManyBeadsIsListedOnceAndEachBeadOnce) {
+    OpenGrid(3, 2);
+    for (const Vec2& peg : pegs_) PlaceBead(peg, kBlue);
+
+    ExportAndWaitForDialog();
+
+    std::string beads;
+    for (const Vec2& peg : pegs_) beads += (beads.empty() ? "" : ";") + Entry(peg, kBlue);
+    EXPECT_EQ(ExportedText(), "grid.svg@RGBA(30, 110, 220, 255);@" + beads);
+}
+
+TEST_F(PatternExportTest, KeysAreWrittenWithADecimalPointInADecimalCommaLanguage) {
+    // Two pegs at board (1.05, −0.35) and one spacing beside it, with the camera over them.
+    const std::vector<Vec2> svg{{1.05f / kBuilderScaleFactor, -0.35f / kBuilderScaleFactor},
+                                {1.05f / kBuilderScaleFactor + kSpacing, -0.35f / kBuilderScaleFactor}};
+    AddSvg("grid.svg", test::CircleSvg(svg));
+    AddPlate("grid", test::PlateJson({-0.85f, 0.35f, -2.35f}, {-1.05f, 0.35f, 0.0f}, kPlateRot));
+    const DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "scripts/setup.sh generates de_DE.UTF-8";
+    OpenLanded("grid.svg");
+    PlaceBead(BoardPosition(svg[0]), kRed);
+
+    ExportAndWaitForDialog();
+
+    EXPECT_EQ(ExportedText(), "grid.svg@RGBA(222, 34, 38, 255);@1.05,-0.35*RGBA(222, 34, 38, 255)");
+}
+
+TEST_F(PatternExportTest, TakesTheLitAndTheDarkImageWithTheBuilderHiddenAndSwitchesTheLightOnAfter) {
+    test::CompleteAFluorescentPattern();
+    OpenGrid(3, 2);
+    PlaceBead(pegs_[0], kRed);
+    const Vec3 cameraBefore = Camera::main()->transform().localPosition();
+    TapButton("LightButton");
+    ASSERT_FALSE(LightControl::Instance()->IsLightOn());
+
+    ExportAndWaitForDialog();
+
+    ASSERT_EQ(captures_.size(), 2u);
+    EXPECT_TRUE(captures_[0].lightOn);
+    EXPECT_FALSE(captures_[1].lightOn);
+    for (const test::CaptureMoment& moment : captures_) {
+        EXPECT_FALSE(moment.canvasShown);
+        EXPECT_FALSE(moment.pegBoardShown);
+        EXPECT_FALSE(moment.backgroundCameraOn);
+        EXPECT_FALSE(moment.busyIndicatorRunning) << "the indicator would show in the image";
+    }
+    EXPECT_TRUE(LightControl::Instance()->IsLightOn());
+    EXPECT_NE(world_.Find("Canvas"), nullptr);
+    EXPECT_NE(world_.Find("PegBoard"), nullptr);
+    EXPECT_NE(world_.Find("Background Camera"), nullptr);
+    EXPECT_FALSE(BusyIndicator::isRunning());
+    EXPECT_EQ(Camera::main()->clearFlags, CameraClearFlags::Depth);
+    EXPECT_EQ(Camera::main()->transform().localPosition(), cameraBefore);
+    const Vec3 beadTurn = PatternCreator::Instance()->pearlsParent->localEulerAngles();
+    EXPECT_NEAR(beadTurn.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(beadTurn.z, 180.0f, 1e-3f);
+    const PearlInteraction& pearls = *PearlInteraction::Instance();
+    EXPECT_EQ(pearls.pearlPool[0]->GetComponentInChildren<MeshFilter>()->sharedMesh()->vertexCount(),
+              pearls.regularPearl->vertexCount())
+        << "the regular bead mesh is back";
+    EXPECT_TRUE(pearls.ready) << "bead input is back";
+}
+
+TEST_F(PatternExportTest, SaveOnAnEmptyBoardDoesNothing) {
+    OpenGrid(3, 2);
+
+    TapButton("PatternSaveButton");
+    world_.StepSeconds(1.0);
+
+    EXPECT_TRUE(ExportedFiles().empty());
+    EXPECT_TRUE(captures_.empty());
+    EXPECT_FALSE(DialogShown());
+    EXPECT_NE(world_.Find("Canvas"), nullptr);
+}
+
+TEST_F(PatternExportTest, TheExportedTextOpensAsAPatternThatTheSameBeadsMatch) {
+    OpenGrid(3, 2);
+    PlaceBead(pegs_[0], kRed);
+    PlaceBead(pegs_[4], kBlue);
+    PlaceBead(pegs_[5], kRed);
+    ExportAndWaitForDialog();
+
+    AddPattern("exported", ExportedText());
+    OpenPattern("exported");
+    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
+    EXPECT_EQ(PatternCreator::Instance()->patternDict.Count(), 3u);
+    PlaceBead(pegs_[0], kRed);
+    PlaceBead(pegs_[4], kBlue);
+    PlaceBead(pegs_[5], kRed);
+
+    EXPECT_TRUE(PatternCreator::Instance()->ValidateResult(PearlInteraction::Instance()->GetPearlMeshFilters(false)));
+}
+
+}  // namespace
+}  // namespace kivo
