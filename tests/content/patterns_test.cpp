@@ -3,17 +3,20 @@
 // grayscale rules the selection screen relies on hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset_catalog.h"
 #include "engine/io/files.h"
 #include "engine/render/sprite_atlas_decoder.h"
+#include "engine/store/preferences.h"
 #include "game/builder/pattern_config.h"
+#include "game/islands/version1_port.h"
 #include "game/light/bead_materials.h"
 #include "tools/patterns/bead_palette.h"
+#include "tests/engine/io/temporary_folder.h"
 #include "tools/patterns/pack_list.h"
 
 namespace kivo {
@@ -24,33 +27,17 @@ const std::string kContentSourceDir = KIVO_CONTENT_SOURCE_DIR;
 const char* const kIslands[] = {"Traffic", "Circus",      "Princess", "Christmas", "Underwater",
                                 "Cloud",   "Fluorescent", "Pirate",   "Jungle"};
 
-// The first-version saves name the first pattern of each pack, in pack order.
-const std::map<std::string, std::vector<std::string>> kFirstVersionNames{
-    {"Princess",
-     {"firkant_09_16_2015_11_59_21",      "papegoeje_09_16_2015_12_08_54", "firkant_09_16_2015_12_02_08",
-      "firkant_09_16_2015_12_04_32",      "rund_09_16_2015_11_48_54",      "prinsesse_09_16_2015_11_24_01",
-      "hjerte_09_16_2015_11_56_58",       "papegoeje_09_16_2015_12_36_35", "stjerne_09_16_2015_10_46_23",
-      "prinsesse_09_16_2015_11_29_03",    "hjerte_09_16_2015_11_54_46",    "stor_firkant_09_16_2015_11_00_49",
-      "rund_09_16_2015_11_52_53",         "pony_09_16_2015_11_46_50",      "pony_09_16_2015_11_43_59",
-      "stor_firkant_09_16_2015_10_53_00", "drage_09_16_2015_12_40_36",     "sommerfugl_09_16_2015_11_41_48",
-      "sommerfugl_09_16_2015_11_36_01",   "prinsesse_09_16_2015_11_17_18"}},
-    {"Circus",
-     {"sekskant_09_16_2015_13_13_50", "sekskant_09_16_2015_13_03_12", "pony_09_28_2015_12_29_14",
-      "stjerne_09_16_2015_13_20_41", "stor_firkant_09_16_2015_13_52_47", "firkant_09_16_2015_12_55_40",
-      "stor_firkant_09_16_2015_13_41_01", "rund_09_16_2015_12_57_54", "delfin_09_16_2015_13_08_28",
-      "stor_firkant_09_16_2015_13_46_46", "stor_firkant_09_16_2015_13_35_11", "stor_firkant_09_16_2015_12_47_21",
-      "sekskant_09_16_2015_13_11_22", "firkant_09_16_2015_13_18_34", "firkant_09_16_2015_13_16_21",
-      "prinsesse_09_16_2015_13_29_19", "prinsesse_09_16_2015_12_52_13", "stor_firkant_09_16_2015_13_25_19",
-      "stjerne_09_16_2015_13_00_30"}},
-    {"Pirate",
-     {"drage_09_16_2015_15_07_57",        "sekskant_09_16_2015_14_51_00",     "sekskant_09_16_2015_15_13_27",
-      "stor_firkant_09_16_2015_14_12_26", "firkant_09_16_2015_15_03_02",      "firkant_09_16_2015_15_00_54",
-      "stor_firkant_09_16_2015_14_07_54", "sommerfugl_09_16_2015_14_36_35",   "papegoeje_09_16_2015_14_53_06",
-      "firkant_09_16_2015_14_38_33",      "sekskant_09_16_2015_15_11_49",     "stor_firkant_09_16_2015_14_16_47",
-      "firkant_09_16_2015_14_41_09",      "stor_firkant_09_16_2015_13_58_41", "prinsesse_09_16_2015_14_58_27",
-      "stor_firkant_09_16_2015_14_23_04", "drage_09_16_2015_14_33_21",        "delfin_09_16_2015_15_05_12",
-      "firkant_09_16_2015_14_43_47",      "firkant_09_16_2015_15_10_18",      "stor_firkant_09_16_2015_14_29_00"}},
-};
+// The first pattern of each pack as the game's first-version test saves name them, in pack order.
+std::vector<std::string> FirstVersionNames(std::string_view island) {
+    std::vector<std::string> names;
+    const std::string save = Version1TestSave(island);
+    for (std::size_t start = 0; start < save.size();) {
+        const std::size_t end = std::min(save.find('*', start), save.size());
+        names.push_back(save.substr(start, save.find('@', start) - start));
+        start = end + 1;
+    }
+    return names;
+}
 
 PackList ReadPacks(const std::string& island) {
     const auto text = ReadAllText(kContentSourceDir + "/islands/" + island + ".packs");
@@ -124,28 +111,40 @@ INSTANTIATE_TEST_SUITE_P(Islands, IslandPatternsTest, testing::ValuesIn(kIslands
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(FirstVersionPacksTest, TheFirstVersionsSavesNameTheFirstPatternOfEachPack) {
-    for (const auto& [island, names] : kFirstVersionNames) {
-        const PackList list = ReadPacks(island);
+    for (const std::string_view island : kVersion1Islands) {
+        const std::vector<std::string> names = FirstVersionNames(island);
+        const PackList list = ReadPacks(std::string(island));
         ASSERT_EQ(list.packs.size(), names.size()) << island;
         for (std::size_t i = 0; i < names.size(); ++i) {
             EXPECT_EQ(list.packs[i].patterns.front().name, names[i]) << island << " pack " << i + 1;
         }
     }
     for (const char* island : kIslands) {
-        if (!kFirstVersionNames.contains(island)) {
+        if (std::ranges::find(kVersion1Islands, std::string_view(island)) == kVersion1Islands.end()) {
             EXPECT_GE(ReadPacks(island).packs.size(), 8u) << island;
         }
     }
 }
 
-TEST(FirstVersionPacksTest, APortedSaveShowsOnPiratePacksTwoFiveAndTwelve) {
-    // Ported saves complete the first pattern and unlock the second, which only shows on a pack
-    // whose second pattern starts locked.
-    const PackList pirate = ReadPacks("Pirate");
-    for (const std::size_t pack : {1u, 4u, 11u}) {
-        EXPECT_FALSE(pirate.packs[pack].patterns[0].greyScale) << pack + 1;
-        EXPECT_FALSE(StartsUnlocked(pirate.packs[pack], 1)) << pack + 1;
+TEST(FirstVersionPacksTest, TheTestSavesPortOntoPiratePacksTwoFiveAndTwelveOnly) {
+    TemporaryFolder data;
+    Preferences::OpenInstance(data.path()).SetString("Pirate", Version1TestSave("Pirate"));
+    // The packs' states as they register on a first visit, from the pack list.
+    std::vector<std::shared_ptr<ContentContainerState>> packs;
+    for (const PackEntry& pack : ReadPacks("Pirate").packs) {
+        auto& state = packs.emplace_back(std::make_shared<ContentContainerState>());
+        auto& patterns = state->selectablePatternStates.emplace();
+        for (std::size_t i = 0; i < pack.patterns.size(); ++i) {
+            auto& pattern = patterns.emplace_back(std::make_shared<SelectablePatternState>());
+            pattern->spritePath = pack.patterns[i].name;
+            pattern->unlocked = StartsUnlocked(pack, i);
+        }
     }
+    std::vector<bool> secondLockedBefore;
+    for (const auto& pack : packs) secondLockedBefore.push_back(!(*pack->selectablePatternStates)[1]->unlocked);
+    EXPECT_EQ(PortIslandVersion1Saves("Pirate", packs), (std::vector<std::size_t>{1, 4, 11}));
+    // A port shows only where the second pattern was locked before.
+    for (const std::size_t pack : {1u, 4u, 11u}) EXPECT_TRUE(secondLockedBefore[pack]) << "pack " << pack + 1;
 }
 
 TEST(FirstVersionPacksTest, TheTurnedDolphinIsInAGreyPack) {
