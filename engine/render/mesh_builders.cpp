@@ -169,4 +169,44 @@ std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, int segments, int tu
     return mesh;
 }
 
+std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
+    const float top = height * 0.5f;
+    const float slant = std::hypot(radius, height);
+    auto mesh = Lathe({{0, top, 0, 1},
+                       {radius, -top, height / slant, radius / slant},
+                       {radius, -top, 0, -1},
+                       {0, -top, 0, -1}},
+                      segments, false);
+    mesh->name = "Cone";
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Box(const Vec3& size) {
+    const Vec3 half = size * 0.5f;
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<std::uint32_t> indices;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            Vec3 normal(0.0f);
+            normal[axis] = side;
+            Vec3 u(0.0f);
+            u[(axis + 1) % 3] = 1.0f;
+            // Clockwise from the front: the corners run −u−v, −u+v, u+v, u−v with u × v = −normal.
+            const Vec3 v = glm::cross(u, normal);
+            const auto first = static_cast<std::uint32_t>(vertices.size());
+            for (const auto& [a, b] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+                vertices.push_back((normal + a * u + b * v) * half);
+                normals.push_back(normal);
+            }
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+    auto mesh = std::make_shared<Mesh>("Box");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetTriangles(std::move(indices));
+    return mesh;
+}
+
 }  // namespace kivo::MeshBuilders

@@ -26,6 +26,10 @@ std::shared_ptr<Mesh> RoundedTube(float outerRadius, float innerRadius, float he
 std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings);
 // A ring about the z axis: segments × tubeSegments vertices.
 std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, int segments, int tubeSegments);
+// A cone whose tip points along +z, with a flat base: 2 + 2 × segments vertices.
+std::shared_ptr<Mesh> Cone(float radius, float height, int segments);
+// A box with flat faces of that size: 24 vertices.
+std::shared_ptr<Mesh> Box(const Vec3& size);
 
 }  // namespace MeshBuilders
 

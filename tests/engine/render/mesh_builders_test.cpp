@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         BuilderCase{"MeltedBead", [] { return MeshBuilders::RoundedTube(1.35f, 0.45f, 0.5f, 0.2f, 12); }, 96, true,
                     {1.35f, 1.35f, 0.25f}},
         BuilderCase{"Sphere", [] { return MeshBuilders::Sphere(1, 12, 8); }, 86, true, {1, 1, 1}},
-        BuilderCase{"Torus", [] { return MeshBuilders::Torus(1, 0.25f, 12, 8); }, 96, true, {1.25f, 1.25f, 0.25f}}),
+        BuilderCase{"Torus", [] { return MeshBuilders::Torus(1, 0.25f, 12, 8); }, 96, true, {1.25f, 1.25f, 0.25f}},
+        BuilderCase{"Cone", [] { return MeshBuilders::Cone(0.5f, 2, 12); }, 26, true, {0.5f, 0.5f, 1}},
+        BuilderCase{"Box", [] { return MeshBuilders::Box({2, 1, 0.5f}); }, 24, true, {1, 0.5f, 0.25f}}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
 
 TEST(MeshBuildersFlatTest, FlatShapesFaceACameraLookingAlongPlusZ) {
