@@ -256,22 +256,14 @@ Button* AddButton(Scene& scene, const std::string& name, Transform& parent, Vec2
     return AddArtButton(scene, name, parent, anchor, position, art, kButtonSize);
 }
 
-// Delete all sits behind a confirmation: the strip widens behind the confirm button as it
-// slides out to the right. Strip and confirm come first, so the main button is drawn over them.
+// Delete all sits behind a confirmation.
 void AddDeleteAllPanel(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
-    RectTransform& panel = AddRect(scene, "DeleteAllPanel", &canvas);
-    panel.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    panel.SetSizeDelta({kButtonSize, kButtonSize});
-    panel.SetAnchoredPosition({kButtonColumnX, -165.0f});
-    ui.deleteAllPanel = &panel.gameObject();
-    ui.deleteAllStrip = AddArtImage(scene, "DeleteAllStrip", panel, UiSprites::kConfirmStrip);
-    ui.deleteAllStrip->rectTransform()->SetPivot({0.0f, 0.5f});
-    ui.deleteAllStrip->rectTransform()->SetSizeDelta({81.0f, 79.0f});
-    ui.deleteAllStrip->rectTransform()->SetAnchoredPosition({-40.0f, 0.0f});
-    ui.deleteAllConfirm =
-        AddButton(scene, "DeleteAllConfirmButton", panel, Vec2(0.5f), Vec2(0.0f), UiSprites::kConfirm);
-    ui.deleteAllConfirm->transform().SetLocalScale(Vec3(0.7f, 0.7f, 1.0f));
-    ui.deleteAllButton = AddButton(scene, "DeleteAllButton", panel, Vec2(0.5f), Vec2(0.0f), UiSprites::kDeleteAll);
+    const ConfirmPanel panel = AddConfirmPanel(scene, canvas, "DeleteAll", {0.0f, 0.5f}, {kButtonColumnX, -165.0f},
+                                               UiSprites::kDeleteAll, kButtonSize);
+    ui.deleteAllPanel = panel.panel;
+    ui.deleteAllStrip = panel.strip;
+    ui.deleteAllConfirm = panel.confirm;
+    ui.deleteAllButton = panel.button;
 }
 
 // The zoom slider, vertical on the left; it shows in navigation mode only.

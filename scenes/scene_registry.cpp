@@ -1,6 +1,7 @@
 #include "scenes/scene_registry.h"
 
 #include "scenes/builder.h"
+#include "scenes/main_menu.h"
 #include "scenes/startup.h"
 
 namespace kivo {
@@ -10,6 +11,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings)
         BuildStartupScene(scene, launchMode);
     });
     scenes.Register(kBuilderScene, BuildBuilderScene);
+    scenes.Register(kMainMenuScene, BuildMainMenuScene);
 }
 
 }  // namespace kivo

@@ -9,8 +9,8 @@ struct GameSceneSettings {
     KivoZazivuzeLaunchMode launchMode = KivoZazivuzeLaunchMode::Normal;
 };
 
-// Registers the builder of every scene of the game: "Startup" (scenes/startup.h) and "Builder"
-// (scenes/builder.h) so far; the menu and island scenes join here as they are built.
+// Registers the builder of every scene of the game: "Startup" (scenes/startup.h), "Builder"
+// (scenes/builder.h) and "MainMenu" (scenes/main_menu.h) so far; the island scene joins here.
 void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings = {});
 
 }  // namespace kivo

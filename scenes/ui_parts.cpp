@@ -40,6 +40,25 @@ std::shared_ptr<Sprite> RoundSprite(const std::string& name, Color32 colour, int
     return std::make_shared<Sprite>(name, std::make_shared<SpriteTexture>(texture), SpriteRect{0.0f, 0.0f, side, side});
 }
 
+std::shared_ptr<Sprite> RingSprite(const std::string& name, Color32 colour, int size, float innerFraction) {
+    auto texture = std::make_shared<Texture>(size, size);
+    texture->name = name;
+    const float outer = size * 0.5f;
+    const float inner = outer * innerFraction;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float distance = std::hypot(x + 0.5f - outer, y + 0.5f - outer);
+            // One pixel of soft edge on both rims.
+            const float coverage = std::clamp(std::min(outer - distance, distance - inner), 0.0f, 1.0f);
+            Color32 pixel = colour;
+            pixel.a = static_cast<std::uint8_t>(colour.a * coverage);
+            texture->SetPixel(x, y, pixel);
+        }
+    }
+    const auto side = static_cast<float>(size);
+    return std::make_shared<Sprite>(name, std::make_shared<SpriteTexture>(texture), SpriteRect{0.0f, 0.0f, side, side});
+}
+
 RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent) {
     GameObject* object = scene.CreateGameObject(name, std::make_unique<RectTransform>(), parent);
     return static_cast<RectTransform&>(object->transform());
@@ -61,6 +80,25 @@ Button* AddArtButton(Scene& scene, const std::string& name, Transform& parent, V
     auto* button = image->gameObject().AddComponent<Button>();
     ShowButtonArt(*image, *button, art);
     return button;
+}
+
+ConfirmPanel AddConfirmPanel(Scene& scene, RectTransform& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                             std::string_view buttonArt, float size) {
+    ConfirmPanel result;
+    RectTransform& panel = AddRect(scene, name + "Panel", &parent);
+    panel.SetAnchors(anchor, anchor);
+    panel.SetSizeDelta({size, size});
+    panel.SetAnchoredPosition(position);
+    result.panel = &panel.gameObject();
+    result.strip = AddArtImage(scene, name + "Strip", panel, UiSprites::kConfirmStrip);
+    result.strip->rectTransform()->SetPivot({0.0f, 0.5f});
+    result.strip->rectTransform()->SetSizeDelta({size * 0.81f, size * 0.79f});
+    result.strip->rectTransform()->SetAnchoredPosition({-size * 0.4f, 0.0f});
+    result.confirm =
+        AddArtButton(scene, name + "ConfirmButton", panel, Vec2(0.5f), Vec2(0.0f), UiSprites::kConfirm, size);
+    result.confirm->transform().SetLocalScale(Vec3(0.7f, 0.7f, 1.0f));
+    result.button = AddArtButton(scene, name + "Button", panel, Vec2(0.5f), Vec2(0.0f), buttonArt, size);
+    return result;
 }
 
 }  // namespace kivo

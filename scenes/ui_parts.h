@@ -22,6 +22,9 @@ std::shared_ptr<Sprite> PlainSprite(const std::string& name, Color32 colour);
 // image that takes its native size is that many units across.
 std::shared_ptr<Sprite> RoundSprite(const std::string& name, Color32 colour, int size);
 
+// A ring of that colour, size pixels across, its hole innerFraction of its width.
+std::shared_ptr<Sprite> RingSprite(const std::string& name, Color32 colour, int size, float innerFraction);
+
 // A UI element of that name under parent (none: a root).
 RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent);
 
@@ -32,5 +35,17 @@ Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color3
 // point of its parent.
 Button* AddArtButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
                      std::string_view art, float size);
+
+// A button behind a confirmation: "<name>Panel" holds the strip "<name>Strip", which widens
+// behind the confirm button "<name>ConfirmButton" as it slides out to the right, and the button
+// "<name>Button". Strip and confirm come first, so the main button is drawn over them.
+struct ConfirmPanel {
+    GameObject* panel = nullptr;
+    Button* button = nullptr;
+    Image* strip = nullptr;
+    Button* confirm = nullptr;
+};
+ConfirmPanel AddConfirmPanel(Scene& scene, RectTransform& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                             std::string_view buttonArt, float size);
 
 }  // namespace kivo

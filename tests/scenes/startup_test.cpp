@@ -24,7 +24,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kProgress = "{\"islandStates\":{\"Pirate\":{\"contentContainerStates\":{}}}}";
 
 // The game's start-up scene with its logo sound, a store that already holds progress and
-// settings, and a stand-in menu (the menu scene comes later) that asks for the kept objects.
+// settings, and in place of the menu a stand-in that asks for the kept objects (the menu's own
+// behaviour, its mute button among it, has its own tests).
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() : store(Preferences::OpenInstance(data.path())) {
@@ -34,10 +35,6 @@ protected:
         AssetCatalog& catalog = world.Service<AssetLoader>().catalog();
         catalog.SetContentRoot(content.path());
         catalog.Register({kLogoSoundAddress, "kivoLogoSound.wav", "clip"});
-        world.scenes().Register("MainMenu", [](Scene& scene) {
-            EnsureKeptObjects(scene);
-            scene.CreateGameObject("MainMenu");
-        });
         store.SetString("game_state_V_1.1", kProgress);
         store.SetInt("Mute", 1);
         store.SetFloat("Pirate_scroll", 0.5f);
@@ -48,6 +45,10 @@ protected:
 
     void Start(KivoZazivuzeLaunchMode mode) {
         RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
+        world.scenes().Register("MainMenu", [](Scene& scene) {
+            EnsureKeptObjects(scene);
+            scene.CreateGameObject("MainMenu");
+        });
         world.scenes().LoadScene(kStartupScene);
     }
     int LogoStarts() {

@@ -1,0 +1,109 @@
+#include "scenes/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/ui/button.h"
+#include "game/finishing/populate_gallery.h"
+#include "scenes/menu_boards.h"
+#include "scenes/menu_islands.h"
+#include "scenes/scene_registry.h"
+#include "scenes/startup.h"
+#include "tests/game/builder/builder_fixture.h"
+
+namespace kivo {
+namespace {
+
+// The real menu scene over two of the free boards written into the content folder (the others
+// are missing), with the kept objects and the real builder.
+class MainMenuSceneTest : public test::BuilderFixture {
+protected:
+    MainMenuSceneTest() {
+        SetPersistentDataPath(data_.path());
+        world_.scenes().Register(kMainMenuScene, BuildMainMenuScene);
+        AddBoard("stjerne", test::CircleSvg(Grid(5, 5)));
+        AddBoard("rund", test::CircleSvg(Grid(3, 3)));
+    }
+    ~MainMenuSceneTest() override { SetPersistentDataPath({}); }
+
+    GameObject* Named(std::string_view name) const {
+        for (const auto& object : world_.objects()) {
+            if (object != nullptr && object->name() == name) return object.get();
+        }
+        return nullptr;
+    }
+    int LookVertices(std::string_view board) const {
+        Transform* look = Named(board)->transform().Find("Look");
+        return look == nullptr ? 0 : look->gameObject().GetComponent<MeshFilter>()->sharedMesh()->vertexCount();
+    }
+
+    LogCapture log_;
+};
+
+TEST_F(MainMenuSceneTest, IslandsAndBoardsAreTappableByTheirNames) {
+    Open(kMainMenuScene);
+    world_.Step();
+    for (std::string_view island : kIslandNames) {
+        GameObject* object = Named(island);
+        ASSERT_NE(object, nullptr) << island;
+        EXPECT_EQ(object->layer(), kMenuIslandLayer) << island;
+        EXPECT_NE(object->GetComponent<SphereCollider>(), nullptr) << island;
+        Transform* ring = object->transform().Find("ProgressRing");
+        ASSERT_NE(ring, nullptr) << island;
+        EXPECT_EQ(ring->parent()->gameObject().name(), island) << "a ring knows its island by its parent's name";
+    }
+    for (std::string_view board : kRingBoards) {
+        GameObject* object = Named(board);
+        ASSERT_NE(object, nullptr) << board;
+        EXPECT_EQ(object->layer(), kMenuBoardLayer) << board;
+        const BoxCollider* collider = object->GetComponent<BoxCollider>();
+        ASSERT_NE(collider, nullptr) << board;
+        EXPECT_GT(collider->size().x, 0.0f) << board;
+    }
+    EXPECT_EQ(Named("newPlanet")->layer(), kMenuPieceLayer) << "a tap on the planet hits it, not a piece behind";
+}
+
+TEST_F(MainMenuSceneTest, EachBoardOnTheRingIsBuiltFromItsOwnLayout) {
+    Open(kMainMenuScene);
+    world_.Step();
+    // The plate and one peg mesh per peg: the five-by-five board is larger than the three-by-three.
+    EXPECT_GT(LookVertices("stjerne"), LookVertices("rund"));
+    EXPECT_GT(LookVertices("rund"), 9 * 26);
+    // A board without its files keeps a plain plate, still tappable, and says why once.
+    EXPECT_EQ(LookVertices("pony"), 25);
+    int ponyLines = 0;
+    for (const LogEntry& entry : log_.Entries()) ponyLines += entry.message.find("pony.svg") != std::string::npos;
+    EXPECT_EQ(ponyLines, 1);
+}
+
+TEST_F(MainMenuSceneTest, TheButtonsScriptsUseAreThere) {
+    Open(kMainMenuScene);
+    world_.Step();
+    for (const char* name : {"OpenGalleryButton", "CloseGalleryButton", "NextPearls", "PrevPearls", "MuteButton",
+                             "CloseInspectionButton", "PhotoButton", "LightButton", "DeleteButton",
+                             "DeleteConfirmButton"}) {
+        GameObject* object = Named(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_NE(object->GetComponent<Button>(), nullptr) << name;
+    }
+    EXPECT_NE(Named("targetPlacer"), nullptr);
+    EXPECT_EQ(FindObjectOfType<PopulateGallery>()->markers.size(), 10u);
+}
+
+TEST_F(MainMenuSceneTest, TheGameStartsIntoTheMenu) {
+    RegisterGameScenes(world_.scenes());
+    Open(kStartupScene);
+    StepUntil([&] { return IsLoaded(kMainMenuScene); }, 10.0);
+    StepUntilOverlayGone();
+    EXPECT_FALSE(IsLoaded(kStartupScene));
+    EXPECT_NE(Named("Islands"), nullptr);
+    EXPECT_NE(Named("stjerne"), nullptr);
+}
+
+}  // namespace
+}  // namespace kivo
