@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/asset_loader.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/box_collider.h"
@@ -36,7 +37,11 @@
 #include "game/islands/island_radial_progress.h"
 #include "game/islands/island_radial_progress_controller.h"
 #include "game/light/light_control.h"
+#include "game/menu/main_menu_controller.h"
+#include "game/menu/pearl_selection.h"
 #include "game/menu/season_controller.h"
+#include "game/menu/spin_gallery.h"
+#include "game/menu/take_screenshot.h"
 #include "game/menu/traffic_island_animation.h"
 #include "scenes/kept_objects.h"
 #include "scenes/menu_boards.h"
@@ -81,9 +86,9 @@ std::shared_ptr<AnimationClip> MoveClip(const std::string& name, const CameraPos
     for (int axis = 0; axis < 3; ++axis) {
         clip->SetCurve("", TransformProperty::LocalPosition, axis,
                        AnimationCurve::EaseInOut(0.0f, from.position[axis], kCameraMoveSeconds, to.position[axis]));
-        clip->SetCurve("", TransformProperty::LocalEulerAngles, axis,
-                       AnimationCurve::EaseInOut(0.0f, from.eulerAngles[axis], kCameraMoveSeconds,
-                                                 to.eulerAngles[axis]));
+        clip->SetCurve(
+            "", TransformProperty::LocalEulerAngles, axis,
+            AnimationCurve::EaseInOut(0.0f, from.eulerAngles[axis], kCameraMoveSeconds, to.eulerAngles[axis]));
     }
     return clip;
 }
@@ -101,8 +106,8 @@ std::shared_ptr<const AnimatorController> CameraAnimation() {
         {"CamCloseGallery", MoveClip("CamCloseGallery", kGalleryPose, kIslandsPose)},
     };
     layer.transitions = {
-        {"", "CamMenuStart", "setClosedGallery"},  {"", "CamGallery", "setOpenGallery"},
-        {"", "CamMenuZoomIn", "zoomIn"},           {"", "CamOpenGallery", "openGallery"},
+        {"", "CamMenuStart", "setClosedGallery"}, {"", "CamGallery", "setOpenGallery"},
+        {"", "CamMenuZoomIn", "zoomIn"},          {"", "CamOpenGallery", "openGallery"},
         {"", "CamCloseGallery", "closeGallery"},
     };
     auto controller = std::make_shared<AnimatorController>();
@@ -132,8 +137,8 @@ constexpr Vec3 kFadeOffset{0.0f, 0.0f, 3.2f};
 constexpr Color kSkyColour{0.62f, 0.82f, 0.96f, 1.0f};
 
 constexpr std::array<Color32, 6> kRainbowColours{Color32{222, 34, 38, 255},  Color32{255, 140, 26, 255},
-                                                  Color32{255, 214, 10, 255}, Color32{50, 170, 70, 255},
-                                                  Color32{30, 110, 220, 255}, Color32{120, 60, 170, 255}};
+                                                 Color32{255, 214, 10, 255}, Color32{50, 170, 70, 255},
+                                                 Color32{30, 110, 220, 255}, Color32{120, 60, 170, 255}};
 
 // Rotations that turn an object's front (−z) outwards from the world's vertical axis at that
 // angle (0 towards the camera, positive to the right).
@@ -204,11 +209,12 @@ void AddCamera(ShapeKit& kit, MenuWorld& world) {
     world.cameraAnimator = object->AddComponent<Animator>();
     world.cameraAnimator->SetController(CameraAnimation());
 
-    world.targetPlacer = &kit.Group("targetPlacer", &object->transform(), {kTargetPlacerOffset, Vec3(1.0f),
-                                                                           {0.0f, 0.0f, 180.0f}})->transform();
-    world.fadeBG = kit.AddWith("FadeBG", &object->transform(), MeshBuilders::Quad(12.0f, 8.0f),
-                               MaterialOf("Fade", ShaderKind::Transparent, Color{0.0f, 0.0f, 0.0f, 0.0f}),
-                               {kFadeOffset});
+    world.targetPlacer =
+        &kit.Group("targetPlacer", &object->transform(), {kTargetPlacerOffset, Vec3(1.0f), {0.0f, 0.0f, 180.0f}})
+             ->transform();
+    world.fadeBG =
+        kit.AddWith("FadeBG", &object->transform(), MeshBuilders::Quad(12.0f, 8.0f),
+                    MaterialOf("Fade", ShaderKind::Transparent, Color{0.0f, 0.0f, 0.0f, 0.0f}), {kFadeOffset});
     world.fadeBG->SetActive(false);
 }
 
@@ -244,14 +250,14 @@ void AddCloud(ShapeKit& kit, Transform& parent, Vec3 at, float size) {
 
 void AddBackgrounds(ShapeKit& kit, MenuWorld& world) {
     auto unlit = MaterialOf("Sky", ShaderKind::Unlit, Color{1.0f, 1.0f, 1.0f, 1.0f});
-    world.summerBackground = AddSky(kit, "SummerBackground", Color32{110, 180, 240, 255}, Color32{205, 236, 255, 255},
-                                    unlit);
+    world.summerBackground =
+        AddSky(kit, "SummerBackground", Color32{110, 180, 240, 255}, Color32{205, 236, 255, 255}, unlit);
     for (const Vec3 cloud : {Vec3(-14.0f, 9.0f, -4.0f), Vec3(12.0f, 11.0f, -3.0f), Vec3(-4.0f, 14.0f, -2.0f),
                              Vec3(20.0f, 4.0f, -5.0f), Vec3(-22.0f, 3.0f, -6.0f)}) {
         AddCloud(kit, world.summerBackground->transform(), cloud, 2.2f);
     }
-    world.winterBackground = AddSky(kit, "WinterBackground", Color32{70, 90, 150, 255}, Color32{185, 200, 230, 255},
-                                    unlit);
+    world.winterBackground =
+        AddSky(kit, "WinterBackground", Color32{70, 90, 150, 255}, Color32{185, 200, 230, 255}, unlit);
     for (const Vec3 cloud : {Vec3(-14.0f, 9.0f, -4.0f), Vec3(12.0f, 11.0f, -3.0f), Vec3(20.0f, 4.0f, -5.0f)}) {
         AddCloud(kit, world.winterBackground->transform(), cloud, 2.2f);
     }
@@ -262,7 +268,7 @@ void AddBackgrounds(ShapeKit& kit, MenuWorld& world) {
 // Long pale beams from the upper left, over the islands.
 void AddGodRays(ShapeKit& kit, MenuWorld& world) {
     world.godRays = kit.Group("GodRays", nullptr, {{-9.0f, 9.0f, -2.0f}});
-    auto beam = MaterialOf("God Ray", ShaderKind::Additive, Color{0.16f, 0.15f, 0.1f, 1.0f});
+    auto beam = MaterialOf("God Ray", ShaderKind::Additive, Color{0.08f, 0.075f, 0.05f, 1.0f});
     for (int ray = 0; ray < 4; ++ray) {
         kit.AddWith("Ray", &world.godRays->transform(), MeshBuilders::Quad(1.2f + 0.5f * (ray % 2), 30.0f), beam,
                     {{0.0f, 0.0f, 0.0f}, Vec3(1.0f), {0.0f, 0.0f, 28.0f + 11.0f * ray}});
@@ -348,8 +354,8 @@ void AddPlanet(ShapeKit& kit, MenuWorld& world) {
                  glm::normalize(land) * (kPlanetRadius - 0.4f), Vec3(1.0f));
     }
     world.winterPlanet = kit.Ball("WinterPlanet", &planet, kPlanetRadius, Color32{200, 225, 245, 255}, Vec3(0.0f));
-    for (const Vec3 land : {Vec3(0.8f, 0.9f, -1.3f), Vec3(-1.2f, 0.3f, -1.2f), Vec3(0.3f, -1.2f, -1.3f),
-                            Vec3(1.1f, -0.4f, 1.3f)}) {
+    for (const Vec3 land :
+         {Vec3(0.8f, 0.9f, -1.3f), Vec3(-1.2f, 0.3f, -1.2f), Vec3(0.3f, -1.2f, -1.3f), Vec3(1.1f, -0.4f, 1.3f)}) {
         kit.Ball("Snow", &world.winterPlanet->transform(), 0.7f, Color32{250, 250, 255, 255},
                  glm::normalize(land) * (kPlanetRadius - 0.4f), Vec3(1.0f));
     }
@@ -423,16 +429,21 @@ void AddSnow(ShapeKit& kit, MenuWorld& world) {
 
 constexpr float kButtonSize = 100.0f;
 constexpr float kOpenGalleryButtonSize = 130.0f;
+// Slid out, the panel moves 100 canvas units to the left: just off the screen.
+constexpr float kPanelButtonSize = 90.0f;
 
 void AddInspectionPanel(Scene& scene, RectTransform& canvas, MenuUi& ui) {
     RectTransform& panel = AddRect(scene, "InputContainer", &canvas);
     panel.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    panel.SetSizeDelta({kButtonSize, 400.0f});
-    panel.SetAnchoredPosition({80.0f, 0.0f});
+    panel.SetSizeDelta({kPanelButtonSize, 400.0f});
+    panel.SetAnchoredPosition({kPanelButtonSize * 0.5f + 2.0f, 0.0f});
     ui.inputContainer = &panel.gameObject();
-    ui.photo = AddArtButton(scene, "PhotoButton", panel, Vec2(0.5f), {0.0f, 130.0f}, UiSprites::kPhoto, kButtonSize);
-    ui.lightSwitch = AddArtButton(scene, "LightButton", panel, Vec2(0.5f), {0.0f, 0.0f}, UiSprites::kLight, kButtonSize);
-    ui.deletePanel = AddConfirmPanel(scene, panel, "Delete", Vec2(0.5f), {0.0f, -130.0f}, UiSprites::kDelete, kButtonSize);
+    ui.photo =
+        AddArtButton(scene, "PhotoButton", panel, Vec2(0.5f), {0.0f, 130.0f}, UiSprites::kPhoto, kPanelButtonSize);
+    ui.lightSwitch =
+        AddArtButton(scene, "LightButton", panel, Vec2(0.5f), {0.0f, 0.0f}, UiSprites::kLight, kPanelButtonSize);
+    ui.deletePanel =
+        AddConfirmPanel(scene, panel, "Delete", Vec2(0.5f), {0.0f, -130.0f}, UiSprites::kDelete, kPanelButtonSize);
 }
 
 MenuUi AddCanvas(Scene& scene) {
@@ -441,18 +452,21 @@ MenuUi AddCanvas(Scene& scene) {
     ui.canvas = canvas.gameObject().AddComponent<Canvas>();
 
     ui.openGallery = AddArtButton(scene, "OpenGalleryButton", canvas, {1.0f, 0.0f}, {-100.0f, 100.0f},
-                               UiSprites::kGalleryOpen, kOpenGalleryButtonSize);
-    ui.closeGallery =
-        AddArtButton(scene, "CloseGalleryButton", canvas, {0.0f, 1.0f}, {80.0f, -80.0f}, UiSprites::kGalleryClose, kButtonSize);
+                                  UiSprites::kGalleryOpen, kOpenGalleryButtonSize);
+    ui.closeGallery = AddArtButton(scene, "CloseGalleryButton", canvas, {0.0f, 1.0f}, {80.0f, -80.0f},
+                                   UiSprites::kGalleryClose, kButtonSize);
     RectTransform& navigation = AddRect(scene, "PearlsNavigation", &canvas);
     navigation.SetAnchors(Vec2(0.0f), Vec2(1.0f));
     navigation.SetSizeDelta(Vec2(0.0f));
     ui.pearlsNavigation = &navigation.gameObject();
-    ui.nextPearls = AddArtButton(scene, "NextPearls", navigation, {1.0f, 0.5f}, {-80.0f, 0.0f}, UiSprites::kNextPage, kButtonSize);
-    ui.prevPearls = AddArtButton(scene, "PrevPearls", navigation, {0.0f, 0.5f}, {80.0f, 0.0f}, UiSprites::kPreviousPage, kButtonSize);
-    ui.mute = AddArtButton(scene, "MuteButton", canvas, {1.0f, 1.0f}, {-80.0f, -80.0f}, UiSprites::kMuteOff, kButtonSize);
-    ui.closeInspection =
-        AddArtButton(scene, "CloseInspectionButton", canvas, {1.0f, 1.0f}, {-80.0f, -200.0f}, UiSprites::kCancel, kButtonSize);
+    ui.nextPearls =
+        AddArtButton(scene, "NextPearls", navigation, {1.0f, 0.5f}, {-80.0f, 0.0f}, UiSprites::kNextPage, kButtonSize);
+    ui.prevPearls = AddArtButton(scene, "PrevPearls", navigation, {0.0f, 0.5f}, {80.0f, 0.0f}, UiSprites::kPreviousPage,
+                                 kButtonSize);
+    ui.mute =
+        AddArtButton(scene, "MuteButton", canvas, {1.0f, 1.0f}, {-80.0f, -80.0f}, UiSprites::kMuteOff, kButtonSize);
+    ui.closeInspection = AddArtButton(scene, "CloseInspectionButton", canvas, {1.0f, 1.0f}, {-80.0f, -200.0f},
+                                      UiSprites::kCancel, kButtonSize);
     ui.closeInspection->gameObject().SetActive(false);
     AddInspectionPanel(scene, canvas, ui);
 
@@ -493,8 +507,8 @@ PopulateGallery* AddGallery(GameObject& controller, const MenuWorld& world, cons
     const GalleryMaterials materials = CreateGalleryMaterials();
     auto* gallery = controller.AddComponent<PopulateGallery>();
     gallery->meltedPearl = MeltedPearlMesh();
-    gallery->ironedPearlsPrefab = IronedPearlsTemplate(materials.pieceMaterial, materials.pieceDarkMaterial,
-                                                       kMenuPieceLayer);
+    gallery->ironedPearlsPrefab =
+        IronedPearlsTemplate(materials.pieceMaterial, materials.pieceDarkMaterial, kMenuPieceLayer);
     gallery->darkBeadMaterials = materials.darkBeadMaterials;
     gallery->lowQualityBeadFlourescentMaterial = materials.lowQualityBeadFlourescentMaterial;
     gallery->lowQualityGlowPrefab = LowQualityGlowTemplate();
@@ -512,7 +526,12 @@ PopulateGallery* AddGallery(GameObject& controller, const MenuWorld& world, cons
     return gallery;
 }
 
-void AddScenery(Scene& scene, const MenuWorld& world) {
+struct Scenery {
+    SeasonController* season = nullptr;
+    IslandRadialProgressController* rings = nullptr;
+};
+
+Scenery AddScenery(Scene& scene, const MenuWorld& world) {
     auto* season = scene.CreateGameObject("SeasonController")->AddComponent<SeasonController>();
     season->summerPlanet = world.summerPlanet;
     season->winterPlanet = world.winterPlanet;
@@ -521,7 +540,8 @@ void AddScenery(Scene& scene, const MenuWorld& world) {
     season->snowParticles = world.snowParticles;
     season->snowBling = world.snowBling;
 
-    auto* rings = scene.CreateGameObject("IslandRadialProgressController")->AddComponent<IslandRadialProgressController>();
+    auto* rings =
+        scene.CreateGameObject("IslandRadialProgressController")->AddComponent<IslandRadialProgressController>();
     for (IslandRadialProgress* ring : world.rings) rings->radialProgessElements.emplace_back(ring);
 
     for (const MenuIsland& island : world.islandList) {
@@ -533,6 +553,66 @@ void AddScenery(Scene& scene, const MenuWorld& world) {
         traffic->redHighlight = island.traffic.redHighlight;
         traffic->greenHighlight = island.traffic.greenHighlight;
     }
+    return {season, rings};
+}
+
+void AddSpinGallery(GameObject& controller, const MenuWorld& world, const MenuUi& ui) {
+    auto* spin = controller.AddComponent<SpinGallery>();
+    spin->canvas = ui.canvas;
+    spin->gallerySphere = world.planet->GetComponent<Rigidbody>();
+    spin->galleryRainbow = world.rainbowRing->GetComponent<Rigidbody>();
+    spin->allowIslandRotation = true;
+    spin->islandsRotator = world.islands->GetComponent<Rigidbody>();
+    spin->inputContainer = ui.inputContainer;
+    spin->toggleLightBtn = &ui.lightSwitch->gameObject();
+    spin->boardMask = LayerBit(kMenuBoardLayer);
+    spin->pearlMask = LayerBit(kMenuPieceLayer);
+    spin->islandMask = LayerBit(kMenuIslandLayer);
+    spin->islandsColliderMask = LayerBit(kMenuIslandsDragLayer);
+}
+
+void AddPearlSelection(GameObject& controller, const MenuWorld& world, const MenuUi& ui) {
+    auto* selection = controller.AddComponent<PearlSelection>();
+    selection->targetPlacer = world.targetPlacer;
+    selection->fadeBG = world.fadeBG;
+    selection->closeBtn = &ui.closeInspection->gameObject();
+    selection->menuBtn = &ui.closeGallery->gameObject();
+    selection->pearlsNavigation = ui.pearlsNavigation;
+    ui.closeInspection->onClick.AddListener(
+        Call<PearlSelection>(*selection, [](PearlSelection& p) { p.CloseSelection(false); }));
+    ui.deletePanel.confirm->onClick.AddListener(
+        Call<PearlSelection>(*selection, [](PearlSelection& p) { p.DeletePearls(); }));
+}
+
+void AddMainMenuController(GameObject& controller, const MenuWorld& world, const MenuUi& ui, const Scenery& scenery) {
+    auto* menu = controller.AddComponent<MainMenuController>();
+    menu->camAnimator = world.cameraAnimator;
+    menu->targetPlacer = world.targetPlacer;
+    menu->openGalleryBtn = &ui.openGallery->gameObject();
+    menu->closeGalleryBtn = &ui.closeGallery->gameObject();
+    menu->pearlsNavigation = ui.pearlsNavigation;
+    menu->menuLight = world.menuLight;
+    menu->galleryLight = world.galleryLight;
+    menu->islands = world.islands;
+    menu->rotatorWithBoards = world.boardRing;
+    menu->godRays = world.godRays;
+    menu->islandRadialProgressController = scenery.rings;
+    menu->seasonController = scenery.season;
+    ui.openGallery->onClick.AddListener(
+        Call<MainMenuController>(*menu, [](MainMenuController& m) { m.EnableGallery(true); }));
+    ui.closeGallery->onClick.AddListener(
+        Call<MainMenuController>(*menu, [](MainMenuController& m) { m.EnableGallery(false); }));
+}
+
+// The controls leave the photo; the flash is hidden before the capture.
+void AddPhoto(Scene& scene, const MenuUi& ui) {
+    auto* photo = scene.CreateGameObject("TakeScreenshot")->AddComponent<TakeScreenshot>();
+    for (GameObject* control : {&ui.openGallery->gameObject(), &ui.closeGallery->gameObject(), ui.pearlsNavigation,
+                                &ui.mute->gameObject(), &ui.closeInspection->gameObject(), ui.inputContainer}) {
+        photo->excludedUI.emplace_back(control);
+    }
+    photo->flash = ui.flash;
+    ui.photo->onClick.AddListener(Call<TakeScreenshot>(*photo, [](TakeScreenshot& t) { t.DoTakeScreenshot(); }));
 }
 
 void AddEffects(Scene& scene) {
@@ -562,15 +642,21 @@ void BuildMainMenuScene(Scene& scene) {
     AddMute(ui);
     AddDeleteConfirmation(ui);
 
+    const Scenery scenery = AddScenery(scene, world);
+
+    // The gallery object: its contents, touch input, inspection and the two views.
     GameObject* controller = scene.CreateGameObject("MainMenuController");
     controller->AddComponent<UINavigation>();
     AddGallery(*controller, world, ui);
-
-    AddScenery(scene, world);
+    AddSpinGallery(*controller, world, ui);
+    AddPearlSelection(*controller, world, ui);
+    AddMainMenuController(*controller, world, ui, scenery);
 
     auto* light = scene.CreateGameObject("LightControl")->AddComponent<LightControl>();
     light->root = &world.planet->transform();
     light->uiRoot = &ui.canvas->transform();
+    ui.lightSwitch->onClick.AddListener(Call<LightControl>(*light, [](LightControl& l) { l.ToggleLight(false); }));
+    AddPhoto(scene, ui);
     scene.CreateGameObject("ExtendListener")->AddComponent<ExtendListener>();
     AddEffects(scene);
 }

@@ -1,10 +1,9 @@
 #include "scenes/menu_boards.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"

@@ -10,10 +10,12 @@
 
 namespace kivo {
 
-// The free pegboards, in their order round the menu's rainbow ring.
-inline constexpr std::array<std::string_view, 12> kRingBoards{
-    "firkant", "rund",   "hjerte",     "stjerne", "sekskant",  "pony",
-    "delfin",  "drage",  "papegoeje",  "sommerfugl", "prinsesse", "stor_firkant"};
+// The free pegboards, in their order round the menu's rainbow ring: the first faces the camera
+// when the menu opens, the second stands to its right and the last to its left. The boards face
+// outwards, so those at the ring's sides are seen edge-on until the ring is turned.
+inline constexpr std::array<std::string_view, 12> kRingBoards{"stjerne",    "hjerte",       "pony",    "sekskant",
+                                                              "delfin",     "stor_firkant", "drage",   "papegoeje",
+                                                              "sommerfugl", "prinsesse",    "firkant", "rund"};
 
 // A small copy of the free pegboard `name` for the ring: the object of that name carries a box
 // collider over the board on `layer` (a tap opens the board), and one mesh beneath it shows the

@@ -44,7 +44,8 @@ void Tree(ShapeKit& kit, Transform& top, Vec3 at, float size) {
     kit.Post("Trunk", &top, 0.05f * size, 0.25f * size, kBrown, at);
     for (int tier = 0; tier < 3; ++tier) {
         const float radius = (0.32f - 0.08f * tier) * size;
-        kit.Spire("Branches", &top, radius, 0.32f * size, kDarkGreen, at + Vec3(0.0f, (0.18f + 0.17f * tier) * size, 0.0f));
+        kit.Spire("Branches", &top, radius, 0.32f * size, kDarkGreen,
+                  at + Vec3(0.0f, (0.18f + 0.17f * tier) * size, 0.0f));
     }
 }
 
@@ -63,7 +64,8 @@ void Traffic(ShapeKit& kit, Transform& top, MenuIsland& island) {
         kit.Block("Stripe", &top, {0.12f, 0.022f, 0.03f}, kWhite, {0.25f * dash, 0.012f, -0.05f});
     }
     kit.Post("Pole", &top, 0.025f, 0.55f, Color32{60, 60, 65, 255}, {0.42f, 0.0f, 0.22f}, 6);
-    GameObject* housing = kit.Block("Lights", &top, {0.14f, 0.3f, 0.1f}, Color32{40, 40, 45, 255}, {0.42f, 0.68f, 0.22f});
+    GameObject* housing =
+        kit.Block("Lights", &top, {0.14f, 0.3f, 0.1f}, Color32{40, 40, 45, 255}, {0.42f, 0.68f, 0.22f});
     TrafficParts& parts = island.traffic;
     parts.redLight = kit.Ball("RedLight", &housing->transform(), 0.04f, kRed, {0.0f, 0.08f, -0.05f});
     parts.greenLight = kit.Ball("GreenLight", &housing->transform(), 0.04f, kGreen, {0.0f, -0.08f, -0.05f});
@@ -124,11 +126,13 @@ void Christmas(ShapeKit& kit, Transform& top, MenuIsland&) {
                               Vec3(0.25f, 0.3f, -0.12f)}) {
         kit.Ball("Bauble", &top, 0.045f, kRed, bauble);
     }
-    GameObject* present = kit.Block("Present", &top, {0.2f, 0.16f, 0.2f}, kRed, {0.42f, 0.08f, -0.3f}, {0.0f, 20.0f, 0.0f});
+    GameObject* present =
+        kit.Block("Present", &top, {0.2f, 0.16f, 0.2f}, kRed, {0.42f, 0.08f, -0.3f}, {0.0f, 20.0f, 0.0f});
     kit.Block("Ribbon", &present->transform(), {0.05f, 0.17f, 0.21f}, kGold, {});
     kit.Ball("Snowman", &top, 0.13f, kWhite, {-0.45f, 0.12f, -0.3f});
     kit.Ball("SnowmanHead", &top, 0.09f, kWhite, {-0.45f, 0.32f, -0.3f});
-    kit.Add("Nose", &top, MeshBuilders::Cone(0.02f, 0.08f, 6), kOrange, {{-0.45f, 0.32f, -0.12f - 0.3f}, Vec3(1.0f), {0.0f, 180.0f, 0.0f}});
+    kit.Add("Nose", &top, MeshBuilders::Cone(0.02f, 0.08f, 6), kOrange,
+            {{-0.45f, 0.32f, -0.12f - 0.3f}, Vec3(1.0f), {0.0f, 180.0f, 0.0f}});
 }
 
 void Underwater(ShapeKit& kit, Transform& top, MenuIsland&) {
@@ -142,7 +146,8 @@ void Underwater(ShapeKit& kit, Transform& top, MenuIsland&) {
                                                          std::pair{Vec3(0.3f, 0.52f, -0.2f), kYellow}};
     for (const auto& [at, colour] : fishes) {
         kit.Ball("Fish", &top, 0.1f, colour, at, Vec3(1.0f, 0.6f, 0.6f));
-        kit.Add("Tail", &top, MeshBuilders::Cone(0.07f, 0.12f, 8), colour, {at + Vec3(0.15f, 0.0f, 0.0f), Vec3(1.0f), {0.0f, -90.0f, 0.0f}});
+        kit.Add("Tail", &top, MeshBuilders::Cone(0.07f, 0.12f, 8), colour,
+                {at + Vec3(0.15f, 0.0f, 0.0f), Vec3(1.0f), {0.0f, -90.0f, 0.0f}});
         kit.Ball("Eye", &top, 0.018f, Color32{25, 25, 28, 255}, at + Vec3(-0.05f, 0.02f, -0.05f));
     }
     for (int bubble = 0; bubble < 4; ++bubble) {
@@ -152,8 +157,8 @@ void Underwater(ShapeKit& kit, Transform& top, MenuIsland&) {
 }
 
 void Cloud(ShapeKit& kit, Transform& top, MenuIsland&) {
-    static constexpr std::array<Color32, 6> kRainbow{kRed, kOrange, kYellow, kGreen, Color32{30, 110, 220, 255},
-                                                     Color32{120, 60, 170, 255}};
+    static constexpr std::array<Color32, 6> kRainbow{
+        kRed, kOrange, kYellow, kGreen, Color32{30, 110, 220, 255}, Color32{120, 60, 170, 255}};
     for (std::size_t band = 0; band < kRainbow.size(); ++band) {
         kit.Add("RainbowBand", &top, MeshBuilders::Torus(0.5f - 0.045f * band, 0.024f, 28, 6), kRainbow[band],
                 {{0.0f, 0.0f, 0.1f}});
@@ -166,7 +171,8 @@ void Cloud(ShapeKit& kit, Transform& top, MenuIsland&) {
 }
 
 void Pirate(ShapeKit& kit, Transform& top, MenuIsland&) {
-    kit.Add("Sea", &top, MeshBuilders::Cylinder(0.8f, 0.06f, 20), kNavy, {{0.0f, -0.04f, 0.0f}, Vec3(1.0f), {-90.0f, 0.0f, 0.0f}});
+    kit.Add("Sea", &top, MeshBuilders::Cylinder(0.8f, 0.06f, 20), kNavy,
+            {{0.0f, -0.04f, 0.0f}, Vec3(1.0f), {-90.0f, 0.0f, 0.0f}});
     GameObject* hull = kit.Block("Hull", &top, {0.6f, 0.16f, 0.22f}, Color32{140, 90, 50, 255}, {-0.1f, 0.08f, -0.22f});
     kit.Block("Deck", &hull->transform(), {0.5f, 0.04f, 0.2f}, Color32{190, 140, 90, 255}, {0.0f, 0.09f, 0.0f});
     kit.Post("Mast", &hull->transform(), 0.02f, 0.55f, kBrown, {0.0f, 0.08f, 0.0f}, 6);

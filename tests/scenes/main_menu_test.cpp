@@ -5,11 +5,15 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/ui/button.h"
 #include "game/finishing/populate_gallery.h"
+#include "game/frame/public_static_vars.h"
+#include "game/menu/main_menu_controller.h"
 #include "scenes/menu_boards.h"
 #include "scenes/menu_islands.h"
 #include "scenes/scene_registry.h"
@@ -36,6 +40,24 @@ protected:
             if (object != nullptr && object->name() == name) return object.get();
         }
         return nullptr;
+    }
+    // Through the loading screen, as the game opens it, until the menu takes touches.
+    void OpenMenuReady() {
+        sceneLoader_->LoadLevel(kMainMenuScene);
+        StepUntilOverlayGone();
+        world_.StepSeconds(MainMenuController::kSwitchSeconds + 0.1);
+    }
+    Vec2 OnScreen(std::string_view name) const {
+        const GameObject& object = *Named(name);
+        const Collider& collider = *object.GetComponent<Collider>();
+        return Vec2(Camera::main()->WorldToScreenPoint(object.transform().TransformPoint(collider.center())));
+    }
+    void TapAt(Vec2 point) {
+        InputSystem& input = world_.Service<InputSystem>();
+        input.InjectTouchDown(0, point);
+        world_.Step();
+        input.InjectTouchUp(0, point);
+        world_.StepFrames(2);
     }
     int LookVertices(std::string_view board) const {
         Transform* look = Named(board)->transform().Find("Look");
@@ -84,9 +106,9 @@ TEST_F(MainMenuSceneTest, EachBoardOnTheRingIsBuiltFromItsOwnLayout) {
 TEST_F(MainMenuSceneTest, TheButtonsScriptsUseAreThere) {
     Open(kMainMenuScene);
     world_.Step();
-    for (const char* name : {"OpenGalleryButton", "CloseGalleryButton", "NextPearls", "PrevPearls", "MuteButton",
-                             "CloseInspectionButton", "PhotoButton", "LightButton", "DeleteButton",
-                             "DeleteConfirmButton"}) {
+    for (const char* name :
+         {"OpenGalleryButton", "CloseGalleryButton", "NextPearls", "PrevPearls", "MuteButton", "CloseInspectionButton",
+          "PhotoButton", "LightButton", "DeleteButton", "DeleteConfirmButton"}) {
         GameObject* object = Named(name);
         ASSERT_NE(object, nullptr) << name;
         EXPECT_NE(object->GetComponent<Button>(), nullptr) << name;
@@ -94,6 +116,30 @@ TEST_F(MainMenuSceneTest, TheButtonsScriptsUseAreThere) {
     EXPECT_NE(Named("targetPlacer"), nullptr);
     EXPECT_EQ(FindObjectOfType<PopulateGallery>()->markers.size(), 10u);
 }
+
+struct TapCase {
+    const char* object;
+    const char* scene;
+    const std::string* chosen;
+    const char* expected;
+};
+
+class MainMenuTapTest : public MainMenuSceneTest, public ::testing::WithParamInterface<TapCase> {};
+
+// A tap on a board or an island where the camera shows it, once the entry's zoom is over.
+TEST_P(MainMenuTapTest, ATapOpensWhatItHits) {
+    const TapCase& tap = GetParam();
+    OpenMenuReady();
+    TapAt(OnScreen(tap.object));
+    StepUntil([&] { return IsLoaded(tap.scene); }, 5.0);
+    EXPECT_EQ(*tap.chosen, tap.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, MainMenuTapTest,
+                         ::testing::Values(TapCase{"stjerne", kBuilderScene, &PublicStaticVars::pegBoardName,
+                                                   "stjerne.svg"},
+                                           TapCase{"Cloud", "Island", &PublicStaticVars::island, "Cloud"}),
+                         [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.object); });
 
 TEST_F(MainMenuSceneTest, TheGameStartsIntoTheMenu) {
     RegisterGameScenes(world_.scenes());
