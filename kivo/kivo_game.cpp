@@ -79,6 +79,7 @@ GameEntry KivoGame() {
         CreatorSettings& creator = world.Service<CreatorSettingsService>().settings;
         creator = LoadCreatorSettings(PersistentDataPath());
         creator.creatorMode = creator.creatorMode || options.creator;
+        if (creator.creatorMode) Log::Info("The creator mode is on: the builder offers the pattern export.");
         RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
         SetSceneReadyPredicate(LoadingScreenGone);
         Log::Info(StartLine(options, mode));

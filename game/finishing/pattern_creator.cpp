@@ -107,6 +107,12 @@ void PatternCreator::Awake() {
     if (const IoStatus made = CreateDirectory(dirInfo); !made.Ok()) Log::Error("ERROR: " + made.error);
 }
 
+void PatternCreator::OnDestroy() {
+    // Left in the middle of an export: the busy indicator is the whole game's, not the scene's.
+    if (exporting_) BusyIndicator::Stop();
+    Singleton<PatternCreator>::OnDestroy();
+}
+
 void PatternCreator::CreatePattern() {
     if (exporting_) return;
     patternDict = {};

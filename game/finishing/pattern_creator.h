@@ -101,6 +101,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     // Marks a position unless this run has marked it already.

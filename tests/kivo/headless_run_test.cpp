@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -45,6 +46,22 @@ TEST_F(HeadlessRunTest, ClearAllProgressLeavesAnEmptyStoreOnDisk) {
     ASSERT_EQ(Run("--headless --seconds 1 --launch-mode ClearAllProgress"), 0) << Err();
     Preferences reread(StoreFile());
     EXPECT_EQ(reread.ToJson(), "{}");
+}
+
+// The creator mode from the option or the settings file; a settings file others may read is
+// warned about, its password never shown.
+TEST_F(HeadlessRunTest, ReadsTheCreatorSettings) {
+    ASSERT_EQ(Run("--headless --seconds 0.1"), 0) << Err();
+    EXPECT_EQ(Err().find("creator mode is on"), std::string::npos) << Err();
+    ASSERT_EQ(Run("--headless --seconds 0.1 --creator"), 0) << Err();
+    EXPECT_NE(Err().find("The creator mode is on"), std::string::npos) << Err();
+
+    ASSERT_TRUE(WriteAllText(data / "settings.json", R"({"creatorMode": true, "smtpPassword": "s3cret"})").Ok());
+    ASSERT_EQ(::chmod((data / "settings.json").c_str(), 0644), 0);
+    ASSERT_EQ(Run("--headless --seconds 0.1"), 0) << Err();
+    EXPECT_NE(Err().find("The creator mode is on"), std::string::npos) << Err();
+    EXPECT_NE(Err().find("settings.json can be read by other users"), std::string::npos) << Err();
+    EXPECT_EQ(Err().find("s3cret"), std::string::npos) << Err();
 }
 
 TEST_F(HeadlessRunTest, RefusesOptionsItDoesNotKnow) {

@@ -134,5 +134,18 @@ TEST_F(SmtpClientTest, GivesUpOnAServerThatNeverAnswers) {
     EXPECT_NE(sent.error.find("timed out"), std::string::npos) << sent.error;
 }
 
+// Cancelled, the same wait ends long before its bound: the game's way out of a send.
+TEST_F(SmtpClientTest, ACancelledSendEndsWithoutWaitingForTheServer) {
+    const test::LocalSocket silent(true);
+    SmtpClient client = Client(silent.port());
+    client.timeouts.connectSeconds = 60;
+    const std::atomic<bool> cancel{true};
+
+    const IoStatus sent = client.Send(Message(), &cancel);
+
+    EXPECT_FALSE(sent.Ok());
+    EXPECT_NE(sent.error.find("aborted"), std::string::npos) << sent.error;
+}
+
 }  // namespace
 }  // namespace kivo

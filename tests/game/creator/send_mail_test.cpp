@@ -147,6 +147,26 @@ TEST_F(SendMailTest, AFailedSubmissionThenASuccessfulOneShowsTheConfirmation) {
     EXPECT_EQ(server_->Messages().size(), 1u);
 }
 
+// A server that takes the connection and never answers: the game draws on with its busy
+// indicator and the builder held, and leaving the builder ends the send.
+TEST_F(SendMailTest, TheGameRunsOnWhileTheServerIsSilentAndLeavingEndsTheSend) {
+    const test::LocalSocket silent(true);
+    OpenBoardWithABead(Settings(silent.port()));
+    TapButton("PatternSaveButton");
+    const std::uint64_t before = world_.frameCount();
+
+    world_.StepSeconds(2.0);
+
+    EXPECT_GE(world_.frameCount(), before + 100);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_TRUE(BusyIndicator::isRunning());
+    EXPECT_FALSE(PearlInteraction::Instance()->ready);
+    Open("MainMenu");
+    StepUntil([this] { return IsLoaded("MainMenu"); }, 2.0);
+    EXPECT_FALSE(IsLoaded(kBuilderScene));
+    EXPECT_FALSE(BusyIndicator::isRunning());
+}
+
 TEST_F(SendMailTest, WithoutTheCreatorModeThereIsNoSaveButtonAndNoMailClient) {
     StartServer();
     SetCreatorSettings(false, Settings(server_->port()));
