@@ -59,7 +59,7 @@ void LoadingScreen::RemoveLoadingScreen(bool displayProgress) { StartCoroutine(W
 
 Routine LoadingScreen::WaitForProgress(bool displayProgress) {
     while (displayProgress && lerpedProgress < 0.99f) co_await NextFrame();
-    while (PublicStaticVars::isProcessingPegs) co_await NextFrame();
+    while (PublicStaticVars::isProcessingPegs || PublicStaticVars::isWaitingForIsland) co_await NextFrame();
     co_await Seconds(kHoldSeconds);
 
     Show(bgImage, true, kOpaque);

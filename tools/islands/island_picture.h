@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/io_status.h"
+#include "engine/io/png.h"
+#include "engine/math/color.h"
+#include "engine/math/types.h"
+#include "tools/patterns/bead_palette.h"
+
+namespace kivo {
+
+// One shape of an island's picture, in pixels from the picture's top-left corner.
+struct LookShape {
+    enum class Kind { Circle, Rect, Triangle };
+    Kind kind = Kind::Circle;
+    std::vector<float> numbers;  // circle: x y r; rect: x y w h; triangle: x1 y1 x2 y2 x3 y3
+    Color32 colour{};
+    float repeat = 0.0f;  // drawn again every this many pixels along the island; 0: once
+};
+
+// How an island looks, authored in content/islands/<Island>.look:
+//   sky light_blue white           # the sky's colour at the top and at the horizon
+//   ground green dark_green 430    # the island's body from y = 430 down, and its underside
+//   platform beige                 # the stand under every pack
+//   bead yellow                    # the pack's progress beads
+//   repeat 600                     # the shapes below repeat every 600 pixels
+//   circle 120 400 60 dark_green
+//   rect 300 360 40 80 brown
+//   triangle 0 430 60 300 120 430 grey
+//   once                           # the shapes below are drawn once
+// Colours are the bead palette's names.
+struct IslandLook {
+    Color32 skyTop{};
+    Color32 skyBottom{};
+    Color32 ground{};
+    Color32 underside{};
+    float groundTop = 430.0f;
+    Color32 platform{};
+    Color32 bead{};
+    std::vector<LookShape> shapes;
+};
+
+IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& palette);
+
+// The wide picture: sky, the floating island's body, the shapes, and a stand at each place.
+RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::vector<Vec2>& standCentres);
+
+// A white disc of that diameter with a soft edge and a darker rim: a progress bead.
+RgbaImage PaintBead(Color32 colour, int size);
+// A soft round halo, opaque in its middle and clear at its edge: a pack's glow.
+RgbaImage PaintGlow(Color32 colour, int size);
+
+}  // namespace kivo
