@@ -2,6 +2,7 @@
 
 #include "scenes/builder.h"
 #include "scenes/main_menu.h"
+#include "scenes/island.h"
 #include "scenes/startup.h"
 
 namespace kivo {
@@ -12,6 +13,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings)
     });
     scenes.Register(kBuilderScene, BuildBuilderScene);
     scenes.Register(kMainMenuScene, BuildMainMenuScene);
+    scenes.Register(kIslandScene, BuildIslandScene);
 }
 
 }  // namespace kivo

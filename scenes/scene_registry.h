@@ -10,7 +10,7 @@ struct GameSceneSettings {
 };
 
 // Registers the builder of every scene of the game: "Startup" (scenes/startup.h), "Builder"
-// (scenes/builder.h) and "MainMenu" (scenes/main_menu.h) so far; the island scene joins here.
+// (scenes/builder.h), "MainMenu" (scenes/main_menu.h) and "Island" (scenes/island.h).
 void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings = {});
 
 }  // namespace kivo

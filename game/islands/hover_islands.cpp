@@ -7,40 +7,27 @@
 
 namespace kivo {
 
-void HoverIslands::Start() {
-    rect_ = AsRectTransform(&transform());
-    StartHover();
-}
+void HoverIslands::Start() { rect_ = AsRectTransform(&transform()); }
 
-// Before Start there is no base yet: the first activation leaves the element where the scene
-// put it, and Start begins the hover.
+// Before the first base is taken the element stays where the scene put it.
 void HoverIslands::OnEnable() {
-    if (rect_ == nullptr || hovering_) return;
-    if (hasAnchor_) rect_->SetAnchoredPosition(anchorPosition);
-    StartHover();
+    if (rect_ != nullptr && hasAnchor_) rect_->SetAnchoredPosition(anchorPosition);
+    settlingFrames_ = kSettlingFrames;
 }
 
 void HoverIslands::OnDisable() {
     if (rect_ != nullptr && hasAnchor_) rect_->SetAnchoredPosition(anchorPosition);
-    if (hovering_) StopCoroutine(hover_);
-    hovering_ = false;
 }
 
-void HoverIslands::StartHover() {
-    if (rect_ == nullptr || hovering_) return;
-    hovering_ = true;
-    hover_ = StartCoroutine(Hover());
-}
-
-Routine HoverIslands::Hover() {
-    for (int frame = 0; frame < 3; ++frame) co_await NextFrame();
-    anchorPosition = rect_->anchoredPosition();
-    hasAnchor_ = true;
-    while (true) {
-        const float noise = PerlinNoise(Time::time() * perlinXMultiplier, perlinYOffset);
-        rect_->SetAnchoredPosition({anchorPosition.x, anchorPosition.y + heightScale * noise - heightScale * 0.5f});
-        co_await NextFrame();
+void HoverIslands::Update() {
+    if (rect_ == nullptr) return;
+    if (settlingFrames_ > 0) {
+        if (--settlingFrames_ > 0) return;
+        anchorPosition = rect_->anchoredPosition();
+        hasAnchor_ = true;
     }
+    const float noise = PerlinNoise(Time::time() * perlinXMultiplier, perlinYOffset);
+    rect_->SetAnchoredPosition({anchorPosition.x, anchorPosition.y + heightScale * noise - heightScale * 0.5f});
 }
 
 }  // namespace kivo

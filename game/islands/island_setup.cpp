@@ -28,6 +28,7 @@ void IslandSetup::Awake() { PublicStaticVars::isWaitingForIsland = true; }
 
 void IslandSetup::Start() {
     LoadingScreen::LoadingComplete.Add(this, [this] { DoUnlockFX(); });
+    LoadingScreen::LoadingComplete.Add(this, [this] { AnimateCompletedAndUnlockedPatternsIfNecessarry(); });
     if (scrollRect && canvas && canvas->scaleFactor() > 0.0f) {
         RectTransform* view = AsRectTransform(&scrollRect->transform());
         view->SetSizeWithCurrentAnchors(RectAxis::Horizontal, Screen::width() / canvas->scaleFactor());
@@ -63,6 +64,10 @@ void IslandSetup::ReceivedIsland(const InstanceResult& handle) {
         island.SetLocalPosition(Vec3(0.0f));
         island.SetLocalScale(Vec3(1.0f));
         scrollRect->content = AsRectTransform(&island);
+        islandContents.clear();
+        for (ContentContainer* pack : handle.instance->GetComponentsInChildren<ContentContainer>()) {
+            islandContents.emplace_back(pack);
+        }
         if (PublicStaticVars::returningFromBuilder) CompleteReturnedPattern();
         RestoreScrollAmount();
     }
@@ -71,7 +76,13 @@ void IslandSetup::ReceivedIsland(const InstanceResult& handle) {
 }
 
 void IslandSetup::CompleteReturnedPattern() {
-    Log::Info("searching for finished content container: " + PublicStaticVars::patternFile);
+    const std::string& patternFile = PublicStaticVars::patternFile;
+    Log::Info("searching for finished content container: " + patternFile);
+    for (const Ref<ContentContainer>& pack : islandContents) {
+        if (!pack || !pack->ContainsPatternThatUsePatternWithPath(patternFile)) continue;
+        pack->OnPatternCompleted(patternFile);
+        break;
+    }
     PublicStaticVars::returningFromBuilder = false;
 }
 
@@ -135,6 +146,10 @@ void IslandSetup::InviteToPlayOn() {
 void IslandSetup::StartUnlockFX() {
     if (unlockFX) unlockFX->Play();
     if (AudioManager* audio = AudioManager::Instance()) audio->SFXfanfareLong();
+}
+
+void IslandSetup::AnimateCompletedAndUnlockedPatternsIfNecessarry() {
+    if (selectPatternUIController) selectPatternUIController->AnimateCompletedAndUnlockedPatternsIfNeccesarry();
 }
 
 void IslandSetup::UpdateScrollAmount() {

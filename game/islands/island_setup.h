@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/game_object.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/frame/singleton.h"
+#include "game/islands/content_container.h"
+#include "game/islands/island_controller.h"
+#include "game/islands/select_pattern_ui_controller.h"
 
 namespace kivo {
 
@@ -20,8 +24,9 @@ namespace kivo {
 // child comes back from the builder with a finished pattern, and plays the unlock effect
 // with the long fanfare once the loading screen has gone.
 //
-// The scene sets the fields marked "scene" before creation ends.
-class IslandSetup : public Singleton<IslandSetup> {
+// The scene sets the fields marked "scene" before creation ends. The packs and the selection
+// screen reach it as their IslandController.
+class IslandSetup : public Singleton<IslandSetup>, public IslandController {
 public:
     static constexpr const char* kIslandAddressPrefix = "Islands/";
     static constexpr const char* kScrollKeySuffix = "_scroll";
@@ -35,6 +40,9 @@ public:
     Ref<Canvas> canvas;                 // scene
     Ref<Transform> menuContainer;       // scene, may be absent: parent of the strip's buttons
     Ref<ParticleSystem> unlockFX;       // scene: moved onto whatever it celebrates
+    Ref<SelectPatternUIController> selectPatternUIController;  // scene
+    // The island's active packs in hierarchy order, once the island has arrived.
+    std::vector<Ref<ContentContainer>> islandContents;
     // The island scroll view's horizontal normalized position, as last taken.
     float scrollAmount = 0.0f;
     // The unlock effect has been placed and plays when the loading screen has gone.
@@ -47,12 +55,13 @@ public:
     void ReceivedIsland(const InstanceResult& handle);
     void PortVersion1SavesIfNeeded();
     // Moves the unlock effect onto target; it plays when the loading screen has gone.
-    void AddParticlesToTarget(Transform& target);
+    void AddParticlesToTarget(Transform& target) override;
     // On the loading screen's completion: the unlock effect and the invitation, if placed.
     void DoUnlockFX();
-    void StartUnlockFX();
+    void StartUnlockFX() override;
+    void AnimateCompletedAndUnlockedPatternsIfNecessarry();
     void UpdateScrollAmount();
-    void SaveScrollAmount();
+    void SaveScrollAmount() override;
 
 protected:
     void Awake() override;

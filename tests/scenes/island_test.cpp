@@ -1,0 +1,124 @@
+#include "scenes/island.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/load_queue.h"
+#include "engine/core/log.h"
+#include "engine/store/preferences.h"
+#include "engine/ui/button.h"
+#include "game/islands/select_pattern_ui_controller.h"
+#include "tests/scenes/island_fixture.h"
+
+namespace kivo {
+namespace {
+
+const std::vector<test::TestPack> kSharingPacks{
+    {"Pack01", {"firkant_01_01_2020_10_00_00", "rund_01_01_2020_10_00_00", "hjerte_01_01_2020_10_00_00"}},
+    {"Pack02", {"rund_01_01_2020_10_00_00", "sekskant_01_01_2020_10_00_00", "stjerne_01_01_2020_10_00_00"}},
+};
+
+class IslandSceneTest : public test::IslandFixture {};
+
+TEST_F(IslandSceneTest, TheIslandArrivesInTheScrollViewWithItsPacksInOrder) {
+    WriteIsland(kSharingPacks);
+    OpenIsland();
+    ASSERT_EQ(Setup().islandContents.size(), 2u);
+    EXPECT_EQ(Setup().islandContents[0]->gameObject().name(), "Pack01");
+    EXPECT_EQ(Setup().islandContents[1]->gameObject().name(), "Pack02");
+    EXPECT_EQ(Setup().scrollRect->content->gameObject().name(), "Traffic");
+    EXPECT_EQ(Setup().scrollRect->content->transform().parent(), &Setup().scrollRect->transform());
+}
+
+struct ReturnCase {
+    std::string patternFile;
+    std::int32_t firstPackCompleted;  // lastCompletedIndex of Pack01 afterwards
+};
+
+class IslandReturnTest : public test::IslandFixture, public ::testing::WithParamInterface<ReturnCase> {};
+
+// The first pack in hierarchy order that holds the pattern takes the completion; a pattern no
+// pack holds completes nothing; either way the return is consumed.
+TEST_P(IslandReturnTest, ReturningFromTheBuilderCompletesThePatternInTheFirstPackThatHoldsIt) {
+    WriteIsland(kSharingPacks);
+    LogCapture log;
+    ReturnFromBuilderWith(GetParam().patternFile);
+    StepUntilOverlayGone();
+    EXPECT_EQ(log.Count("searching for finished content container: " + GetParam().patternFile), 1);
+    EXPECT_EQ(Pack("Pack01").state->lastCompletedIndex, GetParam().firstPackCompleted);
+    EXPECT_EQ(Pack("Pack02").state->lastCompletedIndex, -1);
+    EXPECT_FALSE((*Pack("Pack02").state->selectablePatternStates)[0]->completed);
+    EXPECT_FALSE(PublicStaticVars::returningFromBuilder);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedAndUnknownPatterns, IslandReturnTest,
+                         ::testing::Values(ReturnCase{"rund_01_01_2020_10_00_00", 1},
+                                           ReturnCase{"drage_01_01_2020_10_00_00", -1}));
+
+TEST_F(IslandSceneTest, TheMenuStripHidesTheCurrentIslandAndTakesTheChildToAnother) {
+    WriteIsland(kSharingPacks);
+    OpenIsland();
+    for (Transform* button : Setup().menuContainer->children()) {
+        EXPECT_EQ(button->gameObject().activeSelf(), button->gameObject().name() != "Traffic")
+            << button->gameObject().name();
+    }
+    EXPECT_FLOAT_EQ(Setup().menuScrollRect->horizontalNormalizedPosition(), 0.0f);
+
+    Setup().scrollRect->SetHorizontalNormalizedPosition(0.5f);
+    Setup().UpdateScrollAmount();
+    Tap("Circus");
+    EXPECT_EQ(PublicStaticVars::island, "Circus");
+    EXPECT_FLOAT_EQ(store_.GetFloat("Traffic_scroll", -1.0f), 0.5f);
+}
+
+TEST_F(IslandSceneTest, MenuKivoKeepsItsOwnActionAndGoesToTheMenu) {
+    WriteIsland(kSharingPacks);
+    OpenIsland();
+    Tap("MenuKivo");
+    StepUntil([&] { return IsLoaded("MainMenu"); }, 5.0);
+    EXPECT_EQ(PublicStaticVars::island, "Traffic");
+}
+
+TEST_F(IslandSceneTest, AStoredScrollPositionOfOneShowsTheIslandScrolledToItsEnd) {
+    WriteIsland(kSharingPacks);
+    store_.SetFloat("Traffic_scroll", 1.0f);
+    OpenIsland();
+    EXPECT_FLOAT_EQ(Setup().scrollRect->horizontalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(Setup().scrollAmount, 1.0f);
+}
+
+// However slowly the island arrives, the loading screen leaves only after it: the unlock
+// animation then runs, input comes back on, and the unlock is saved.
+TEST_F(IslandSceneTest, TheLoadingScreenWaitsForASlowIslandSoTheUnlockAnimationRuns) {
+    WriteIsland(kSharingPacks);
+    world_.Service<LoadQueue>().SetLatencyFrames(240);
+    const double asked = world_.time();
+    ReturnFromBuilderWith("firkant_01_01_2020_10_00_00");
+    const double gone = StepUntilOverlayGone(10.0);
+    ASSERT_NE(Named("Pack01"), nullptr) << "the loading screen left before the island arrived";
+    EXPECT_EQ(Pack("Pack01").state->lastCompletedIndex, 0);
+    EXPECT_GT(gone - asked, 4.0);
+
+    SelectPatternUIController& screen = *Setup().selectPatternUIController;
+    EXPECT_FALSE(screen.backButton->interactable);
+    StepUntil([&] { return screen.backButton->interactable; }, 10.0);
+    const auto& patterns = *Pack("Pack01").state->selectablePatternStates;
+    EXPECT_TRUE(patterns[0]->completed);
+    EXPECT_TRUE(patterns[1]->unlocked);
+    EXPECT_NE(store_.GetString("game_state_V_1.1", "").find("firkant_01_01_2020_10_00_00"), std::string::npos);
+}
+
+// The last pattern of a pack unlocks nothing: the unlock effect plays on the pack once the
+// loading screen has gone, and the invitation pops in after it.
+TEST_F(IslandSceneTest, CompletingTheLastPatternPlaysTheUnlockEffectOnThePack) {
+    WriteIsland(kSharingPacks);
+    ReturnFromBuilderWith("hjerte_01_01_2020_10_00_00");
+    StepUntilOverlayGone(10.0);
+    EXPECT_TRUE(Setup().readyToUnlock);
+    EXPECT_EQ(Setup().unlockFX->transform().parent(), &Pack("Pack01").transform());
+    EXPECT_TRUE(Setup().unlockFX->isPlaying());
+    world_.StepSeconds(3.5);
+    EXPECT_NEAR(Setup().invitationBtn->transform().localScale().x, 1.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kivo
