@@ -369,6 +369,17 @@ GameObject* AddInvitation(Scene& scene, RectTransform& canvas) {
 
 }  // namespace
 
+void BuildPortVersion1SavesScene(Scene& scene) {
+    RegisterIslandKind(scene.world().Service<AssetLoader>());
+    RectTransform& canvasRect = AddRect(scene, "PortCanvas", nullptr);
+    auto* canvas = canvasRect.gameObject().AddComponent<Canvas>();
+    canvas->SetEnabled(false);
+    ScrollRect* islandView = AddIslandView(scene, canvasRect);
+    auto* setup = scene.CreateGameObject("IslandController")->AddComponent<IslandSetup>();
+    setup->canvas = canvas;
+    setup->scrollRect = islandView;
+}
+
 void BuildIslandScene(Scene& scene) {
     EnsureKeptObjects(scene);
     RegisterIslandKind(scene.world().Service<AssetLoader>());

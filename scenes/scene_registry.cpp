@@ -1,8 +1,8 @@
 #include "scenes/scene_registry.h"
 
 #include "scenes/builder.h"
-#include "scenes/main_menu.h"
 #include "scenes/island.h"
+#include "scenes/main_menu.h"
 #include "scenes/startup.h"
 
 namespace kivo {
@@ -14,6 +14,7 @@ void RegisterGameScenes(SceneManager& scenes, const GameSceneSettings& settings)
     scenes.Register(kBuilderScene, BuildBuilderScene);
     scenes.Register(kMainMenuScene, BuildMainMenuScene);
     scenes.Register(kIslandScene, BuildIslandScene);
+    scenes.Register(InitDevice::kPortScene, BuildPortVersion1SavesScene);
 }
 
 }  // namespace kivo

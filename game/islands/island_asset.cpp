@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/content_path.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -44,11 +45,6 @@ bool ReadString(const Json& json, const char* name, std::string& out) {
     return !out.empty();
 }
 
-// A pattern's name is the last part of its address and its sprite's name.
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
-}
-
 IoResult<IslandPackData> ReadPack(const Json& json) {
     using PackResult = IoResult<IslandPackData>;
     IslandPackData pack;
@@ -71,7 +67,7 @@ IoResult<IslandPackData> ReadPack(const Json& json) {
             !ReadBool(entry, "useGreyScaleBuilder", pattern.useGreyScaleBuilder)) {
             return fail("has a pattern without its name or state");
         }
-        if (!IsPlainName(pattern.spritePath)) {
+        if (!IsPlainFileName(pattern.spritePath)) {
             return fail("names the pattern \"" + pattern.spritePath + "\", which is not a plain file name");
         }
         pack.patterns.push_back(std::move(pattern));

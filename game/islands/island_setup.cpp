@@ -11,6 +11,7 @@
 #include "game/frame/loading_screen.h"
 #include "game/frame/public_static_vars.h"
 #include "game/frame/ui_navigation.h"
+#include "game/islands/version1_port.h"
 
 namespace kivo {
 
@@ -68,6 +69,8 @@ void IslandSetup::ReceivedIsland(const InstanceResult& handle) {
         for (ContentContainer* pack : handle.instance->GetComponentsInChildren<ContentContainer>()) {
             islandContents.emplace_back(pack);
         }
+        islandArrived_ = true;
+        if (portDue_) PortVersion1SavesIfNeeded();
         if (PublicStaticVars::returningFromBuilder) CompleteReturnedPattern();
         RestoreScrollAmount();
     }
@@ -94,11 +97,20 @@ void IslandSetup::RestoreScrollAmount() {
     UpdateScrollAmount();
 }
 
-// The first-version port of this island's packs is applied by the port (game_islands_port)
-// once the packs exist; until it is wired in, an island with an old save string keeps it.
+// The port needs the island's packs in their order, and they exist only once the island has
+// arrived: set-up asks for the port, and the arrival runs it, before the return from the
+// builder is applied and before isWaitingForIsland goes down (which the start-up's additive
+// port scene waits for).
 void IslandSetup::PortVersion1SavesIfNeeded() {
-    if (!Preferences::Instance().HasKey(PublicStaticVars::island)) {
-        Log::Info("No saves to port for " + PublicStaticVars::island);
+    if (!islandArrived_) {
+        portDue_ = true;
+        return;
+    }
+    portDue_ = false;
+    std::vector<std::shared_ptr<ContentContainerState>> states;
+    for (const Ref<ContentContainer>& pack : islandContents) states.push_back(pack ? pack->state : nullptr);
+    for (const std::size_t changed : PortIslandVersion1Saves(PublicStaticVars::island, states)) {
+        if (islandContents[changed]) islandContents[changed]->UpdateUIFromCurrentState();
     }
 }
 

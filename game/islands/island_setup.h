@@ -53,6 +53,8 @@ public:
 
     // The island asset's arrival.
     void ReceivedIsland(const InstanceResult& handle);
+    // The first-version port of this island's packs; asked for before the island has arrived,
+    // it runs on arrival.
     void PortVersion1SavesIfNeeded();
     // Moves the unlock effect onto target; it plays when the loading screen has gone.
     void AddParticlesToTarget(Transform& target) override;
@@ -74,6 +76,9 @@ private:
     void CompleteReturnedPattern();
     void RestoreScrollAmount();
     void InviteToPlayOn();
+
+    bool islandArrived_ = false;
+    bool portDue_ = false;
 };
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,19 @@ protected:
         EXPECT_TRUE(WriteAllBytes(content_ / "islands/Traffic.png", EncodePng(3, 1, pixels).value).Ok());
         loader_.catalog().Register({"Islands/Traffic", "islands/Traffic.json", kIslandKind});
         WriteTestAtlas(loader_, content_, "TrafficPatterns", patternNames);
+    }
+
+    // The island as the content build made it, with its pattern atlas: the built folders are
+    // linked into the fixture's content.
+    void UseBuiltIsland(const std::string& island) {
+        const std::filesystem::path built(KIVO_CONTENT_DIR);
+        for (const char* folder : {"islands", "atlases"}) {
+            std::error_code error;
+            std::filesystem::create_directory_symlink(built / folder, content_.path() + "/" + folder, error);
+        }
+        loader_.catalog().Register({"Islands/" + island, "islands/" + island + ".json", kIslandKind});
+        loader_.catalog().Register(
+            {"Atlasses/" + island + "Patterns", "atlases/" + island + "Patterns.json", "atlas"});
     }
 
     // Opens the island at once, without the loading screen, and lets the island arrive.

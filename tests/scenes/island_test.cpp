@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/button.h"
+#include "game/frame/init_device.h"
+#include "game/islands/version1_port.h"
 #include "game/islands/select_pattern_ui_controller.h"
 #include "tests/scenes/island_fixture.h"
 
@@ -118,6 +120,29 @@ TEST_F(IslandSceneTest, CompletingTheLastPatternPlaysTheUnlockEffectOnThePack) {
     EXPECT_TRUE(Setup().unlockFX->isPlaying());
     world_.StepSeconds(3.5);
     EXPECT_NEAR(Setup().invitationBtn->transform().localScale().x, 1.0f, 1e-3f);
+}
+
+// The first version's test save of Pirate, ported through the scene the start-up loads beside
+// itself: the built island's packs 2, 5 and 12 show their first pattern completed and the second
+// unlocked, and no other pack changes.
+TEST_F(IslandSceneTest, ThePortSceneCarriesTheFirstVersionsTestSaveOverToTheBuiltPirateIsland) {
+    UseBuiltIsland("Pirate");
+    world_.scenes().Register(InitDevice::kPortScene, BuildPortVersion1SavesScene);
+    PublicStaticVars::island = "Pirate";
+    store_.SetString("Pirate", Version1TestSave("Pirate"));
+    LogCapture log;
+    Open(InitDevice::kPortScene);
+    StepUntil([] { return !PublicStaticVars::isWaitingForIsland; }, 2.0);
+    EXPECT_EQ(log.Count("ported saves for Pirate"), 1);
+    ASSERT_EQ(Setup().islandContents.size(), 21u);
+    for (std::size_t i = 0; i < Setup().islandContents.size(); ++i) {
+        const ContentContainer& pack = *Setup().islandContents[i];
+        const bool ported = i == 1 || i == 4 || i == 11;
+        const auto& patterns = *pack.state->selectablePatternStates;
+        EXPECT_EQ(pack.state->lastCompletedIndex, ported ? 0 : -1) << pack.gameObject().name();
+        EXPECT_EQ(patterns[0]->completed, ported) << pack.gameObject().name();
+        EXPECT_EQ(patterns[1]->unlocked, ported || patterns[0]->useGreyScaleBuilder) << pack.gameObject().name();
+    }
 }
 
 }  // namespace
