@@ -57,12 +57,17 @@ Routine TakeScreenshot::DoScreenshot() {
     if (flash) flash->gameObject().SetActive(false);
 
     ScreenCapture::CaptureScreenshot(PhotoFile());
+    // The capture is drawn with this frame; the spinner, drawn over everything, starts after it
+    // so that it is not in the photo.
+    co_await EndOfFrame();
     BusyIndicator::Start();
     // The capture is written once the frame is drawn; one that never appears (a full disk, a
     // removed folder) must not leave the spinner and hidden controls for ever.
     const double giveUpAt = Time::timeAsDouble() + kCaptureTimeoutSeconds;
     const std::string file = PhotoFile();
-    co_await Until([file, giveUpAt] { return FileExists(file) || Time::timeAsDouble() >= giveUpAt; });
+    // A named awaiter: g++ 12 frees the captures of an awaited temporary twice.
+    Until appearedOrTimedOut([file, giveUpAt] { return FileExists(file) || Time::timeAsDouble() >= giveUpAt; });
+    co_await appearedOrTimedOut;
     if (!FileExists(file)) {
         Log::Error("The photo " + file + " did not appear within 5 s; nothing was saved to the album");
         Finish();
