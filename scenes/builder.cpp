@@ -106,6 +106,7 @@ struct BuilderUi {
     GameObject* fluorescentBG = nullptr;
     std::shared_ptr<Sprite> enabledDeleteSprite;
     std::shared_ptr<Sprite> disabledDeleteSprite;
+    std::shared_ptr<Sprite> enabledIronSprite;
 };
 
 std::shared_ptr<Material> ColouredMaterial(const std::string& name, ShaderKind shader, Color colour) {
@@ -237,18 +238,54 @@ PatternCreator* AddPatternPreview(Scene& scene, std::shared_ptr<Material> pegMat
     return preview;
 }
 
-// Off the board to the right, until ironing brings it in; touched through its collider.
+// Seen from above, as the camera sees it: a silver soleplate pointed at the top, the blue body
+// on it, a dark handle along it and a red dial at its back. It rests off screen to the right
+// until ironing brings it in, and is touched through its own collider, on the iron's layer.
 GameObject* AddIron(Scene& scene) {
     GameObject* iron = scene.CreateGameObject("Iron");
-    iron->transform().SetLocalPosition({-1.2f, -3.6f, -0.2f});
-    auto body = MeshBuilders::RoundedCylinder(0.11f, 0.07f, 0.02f, 16);
-    GameObject* look = AddMesh(scene, "IronBody", &iron->transform(), body,
-                               ColouredMaterial("Iron", ShaderKind::Lit, Color{0.35f, 0.55f, 0.85f, 1.0f}));
-    look->transform().SetLocalScale({1.5f, 1.0f, 1.0f});
-    GameObject* grip = scene.CreateGameObject("IronCollider", &iron->transform());
-    grip->SetLayer(PearlInteraction::kIronLayer);
-    grip->AddComponent<BoxCollider>()->SetSize({0.34f, 0.22f, 0.1f});
+    iron->transform().SetLocalPosition({-1.2f, -3.6f, PearlInteraction::kIronHeight});
+    iron->SetLayer(PearlInteraction::kIronLayer);
+    iron->AddComponent<BoxCollider>()->SetSize({0.24f, 0.32f, 0.12f});
+    // A triangle narrowed across and turned to point at +y, centred on the iron's origin.
+    auto pointed = [&](const std::string& name, float radius, float height, float z, Color colour) {
+        GameObject* part = AddMesh(scene, name, &iron->transform(), MeshBuilders::Cylinder(radius, height, 3),
+                                   ColouredMaterial(name, ShaderKind::Lit, colour));
+        part->transform().SetLocalPosition({0.0f, -0.25f * radius, z});
+        part->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+        part->transform().SetLocalScale({1.0f, 0.6f, 1.0f});
+    };
+    pointed("IronSoleplate", 0.2f, 0.02f, 0.0f, Color{0.82f, 0.84f, 0.88f, 1.0f});
+    pointed("IronBody", 0.17f, 0.05f, -0.03f, Color{0.25f, 0.5f, 0.9f, 1.0f});
+    GameObject* handle = AddMesh(scene, "IronHandle", &iron->transform(),
+                                 MeshBuilders::RoundedCylinder(0.025f, 0.03f, 0.01f, 12),
+                                 ColouredMaterial("IronHandle", ShaderKind::Lit, Color{0.2f, 0.22f, 0.28f, 1.0f}));
+    handle->transform().SetLocalPosition({0.0f, -0.01f, -0.08f});
+    handle->transform().SetLocalScale({1.0f, 4.5f, 1.0f});
+    GameObject* dial = AddMesh(scene, "IronDial", &iron->transform(), MeshBuilders::Cylinder(0.028f, 0.01f, 12),
+                               ColouredMaterial("IronDial", ShaderKind::Lit, Color{0.9f, 0.25f, 0.2f, 1.0f}));
+    dial->transform().SetLocalPosition({0.0f, -0.075f, -0.06f});
     return iron;
+}
+
+// Baking-paper white, faintly showing the beads through; it waits above the screen and slides
+// down over the board, its sheet in front of the beads.
+GameObject* AddIroningPaper(Scene& scene) {
+    GameObject* paper = scene.CreateGameObject("IroningPaper");
+    paper->transform().SetLocalPosition({kBoardCentre.x, -2.2f, 0.0f});
+    GameObject* sheet = AddMesh(scene, "IroningPaperSheet", &paper->transform(), MeshBuilders::Quad(1.45f, 1.45f),
+                                ColouredMaterial("IroningPaper", ShaderKind::Transparent,
+                                                 Color{0.98f, 0.96f, 0.9f, 0.88f}));
+    sheet->transform().SetLocalPosition({0.0f, 0.0f, -0.03f});
+    return paper;
+}
+
+// A soft veil behind the board while ironing, so board, paper and iron stand out.
+GameObject* AddIroningOverlay(Scene& scene) {
+    GameObject* overlay =
+        AddMesh(scene, "IroningOverlay", nullptr, MeshBuilders::Quad(8.0f, 6.0f),
+                ColouredMaterial("IroningOverlay", ShaderKind::Transparent, Color{0.1f, 0.08f, 0.25f, 0.3f}));
+    overlay->transform().SetLocalPosition({kBuilderCameraStart.x, kBuilderCameraStart.y, 0.05f});
+    return overlay;
 }
 
 Button* AddButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
@@ -371,6 +408,7 @@ BuilderUi AddCanvas(Scene& scene) {
     ironHolder.SetAnchors(Vec2(0.0f), Vec2(0.0f));
     ironHolder.SetSizeDelta(Vec2(0.0f));
     ui.ironButton = AddButton(scene, "IronButton", ironHolder, Vec2(0.5f), {kButtonColumnX, 70.0f}, UiSprites::kIron);
+    ui.enabledIronSprite = UiSprite(scene.world(), UiSprites::kIronOn);
 
     ui.zoomSlider = AddZoomSlider(scene, canvas);
     // Its resting place is one screen width to the right of this, off screen; navigation mode
@@ -390,7 +428,7 @@ std::function<void()> Call(Target& target, void (*action)(Target&)) {
 
 // The scene's bindings: what each control does when clicked.
 void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationControl& navigation, LightControl& light,
-                  PersistentBuilder& persistence) {
+                  PersistentBuilder& persistence, IronCombine& ironing) {
     ui.backButton->onClick.AddListener(
         Call<PersistentBuilder>(persistence, [](PersistentBuilder& p) { p.SaveAndQuit(); }));
     ui.zoomButton->onClick.AddListener(
@@ -398,6 +436,7 @@ void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationContro
     ui.exitNavButton->onClick.AddListener(
         Call<NavigationControl>(navigation, [](NavigationControl& n) { n.HideNavigationUI(); }));
     ui.lightButton->onClick.AddListener(Call<LightControl>(light, [](LightControl& l) { l.ToggleLight(false); }));
+    ui.ironButton->onClick.AddListener(Call<IronCombine>(ironing, [](IronCombine& i) { i.IronPearls(); }));
     ui.deleteButton->onClick.AddListener(
         Call<PearlInteraction>(beads, [](PearlInteraction& b) { b.SetInputType(InputTypes::delete_); }));
     ui.deleteAllConfirm->onClick.AddListener(
@@ -433,6 +472,8 @@ void BuildBuilderScene(Scene& scene) {
     const PegMaterials pegMaterials = CreatePegMaterials();
     PatternCreator* patternCreator = AddPatternPreview(scene, pegMaterials.stud, pegMaterials.shadow);
     GameObject* iron = AddIron(scene);
+    GameObject* paper = AddIroningPaper(scene);
+    GameObject* overlay = AddIroningOverlay(scene);
     const BuilderUi ui = AddCanvas(scene);
     const BeadMaterials beadMaterials = CreateBeadMaterials();
 
@@ -442,7 +483,16 @@ void BuildBuilderScene(Scene& scene) {
     loading->pegBoard = board.pegBoard;
     loading->pegPrefab = PegTemplate(pegMaterials);
     loading->pegColliderPrefab = PegColliderTemplate();
-    controller->AddComponent<IronCombine>();
+    auto* ironing = controller->AddComponent<IronCombine>();
+    ironing->iron = iron;
+    ironing->ironingPaper = paper;
+    ironing->ironingOverlay = overlay;
+    ironing->ironingBtn = ui.ironButton;
+    ironing->ironBtnImg = ui.ironButton->gameObject().GetComponent<Image>();
+    // Out of ironing mode no override: the button shows its own art, pressed state included.
+    ironing->enabledIronBtnImg = ui.enabledIronSprite;
+    ironing->pearlRoot = board.root;
+    ironing->zoomSlider = ui.zoomSlider;
     controller->AddComponent<PegScreenPoints>();
 
     auto* beads = controller->AddComponent<PearlInteraction>();
@@ -505,7 +555,7 @@ void BuildBuilderScene(Scene& scene) {
     scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
     AddPatternExport(scene, *patternCreator, *ui.canvas, *board.pegBoard, *board.pearlParent, *cameras.background);
     auto* persistence = controller->AddComponent<PersistentBuilder>();
-    BindControls(ui, *beads, *navigation, *light, *persistence);
+    BindControls(ui, *beads, *navigation, *light, *persistence, *ironing);
 }
 
 }  // namespace kivo

@@ -26,6 +26,7 @@ inline constexpr std::string_view kDeleteOn = "button_delete_on";  // delete mod
 inline constexpr std::string_view kDeleteAll = "button_delete_all";
 inline constexpr std::string_view kDeleteAllOpen = "button_delete_all_open";  // its confirmation out
 inline constexpr std::string_view kIron = "button_iron";
+inline constexpr std::string_view kIronOn = "button_iron_on";  // ironing mode is on
 inline constexpr std::string_view kPhoto = "button_photo";
 inline constexpr std::string_view kGalleryOpen = "button_gallery_open";
 inline constexpr std::string_view kGalleryClose = "button_gallery_close";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -149,6 +150,10 @@ void PearlInteraction::TouchMoved(std::int32_t fingerId, Vec2 position, Vec2 del
 
 void PearlInteraction::TouchEnded(std::int32_t fingerId, Vec2 position) {
     if (drawerAssignment) EndDrawerAssignment(isDragging);
+    if (ironingMode) {
+        EndIronTouch(fingerId, position);
+        return;
+    }
     if (assignment && isDragging) {
         EndAssignment(fingerId, position);
         return;
@@ -160,6 +165,18 @@ void PearlInteraction::TouchEnded(std::int32_t fingerId, Vec2 position) {
         dragNew = false;
     }
     if (!ironingMode) InputEnded(position);
+}
+
+// Only the iron's own finger counts, and only by its own moves: another finger's move must not
+// turn a touch that never moved the iron into the end of ironing. A touch on the iron that
+// lifts without moving it lets the iron go, so the next touch can take it, and ironing goes on.
+void PearlInteraction::EndIronTouch(std::int32_t fingerId, Vec2 position) {
+    if (ironFingerId == -1 || fingerId != ironFingerId) return;
+    if (ironMoved_ && assignment) {
+        EndAssignment(fingerId, position);
+    } else {
+        ironFingerId = -1;
+    }
 }
 
 Vec2 PearlInteraction::FindClosestPeg(Vec2 pos, Vec2 screenPos) {
@@ -380,8 +397,8 @@ void PearlInteraction::HideSelections() {
     }
 }
 
-// Positions that are no free peg, beads beyond the pool and colours outside the palette are
-// left out with one log line: the rest of the board comes back, and every placed bead keeps
+// Positions that are no free peg, beads beyond the pool, colours outside the palette and the
+// entries of the longer list are left out with one log line: the rest of the board comes back, and every placed bead keeps
 // sitting on its own peg.
 Routine PearlInteraction::AutoPopulate(std::vector<Vec2> pos, std::vector<std::int32_t> color) {
     auto waiting = [this] { return !poolReady_; };
@@ -389,12 +406,9 @@ Routine PearlInteraction::AutoPopulate(std::vector<Vec2> pos, std::vector<std::i
         While pool(waiting);
         co_await pool;
     }
-    if (pos.size() != color.size()) {
-        Log::Error("A saved board lists " + std::to_string(pos.size()) + " positions and " +
-                   std::to_string(color.size()) + " colours; the extra entries are not restored.");
-    }
+    // Lists of different lengths describe their common beads; the rest count as left out.
     const std::size_t count = std::min(pos.size(), color.size());
-    std::size_t skipped = 0;
+    std::size_t skipped = std::max(pos.size(), color.size()) - count;
     for (std::size_t j = 0; j < count; ++j) {
         const auto peg = pegPoints.find(pos[j]);
         const bool validColor = color[j] >= 0 && color[j] < static_cast<std::int32_t>(pearlColors.size());
@@ -459,21 +473,70 @@ void PearlInteraction::SetUIAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
     }
 }
 
-// The iron's drag comes with ironing; until then, in ironing mode, touches move nothing.
-void PearlInteraction::SetIroningAssignment(std::int32_t /*fingerID*/, Vec2 /*pos*/) {}
+void PearlInteraction::SetIroningAssignment(std::int32_t fingerID, Vec2 pos) {
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return;
+    ray = camera->ScreenPointToRay(pos);
+    if (ironFingerId != -1) return;
+    if (!Physics::Raycast(ray, kIronRayLength, ironMask, hit)) return;
+    ironFingerId = fingerID;
+    ironMoved_ = false;
+    const Vec3 w = camera->ScreenToWorldPoint({pos.x, pos.y, kIronDepth});
+    assignment = &hit.transform()->gameObject();
+    // The iron stays under the finger from the grab on, even when it was still coming in.
+    Tweens().Kill(&assignment->transform());
+    const Vec3& at = assignment->transform().localPosition();
+    ironingOffset = {at.x - w.x, at.y - w.y};
+}
 
-// In ironing mode the slot holds the iron, whose drag comes with ironing; the drawer moves in
-// either mode.
-void PearlInteraction::MoveAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
+// In ironing mode the slot holds the iron; the drawer moves in either mode.
+void PearlInteraction::MoveAssignment(std::int32_t fingerID, Vec2 pos) {
     if (!ironingMode && dragNew && assignment) {
         const Vec3 world = BoardPlanePoint(pos);
         assignment->transform().SetPosition({world.x - offset.x, world.y - offset.y, kDropHeight});
     }
+    if (ironingMode && fingerID != -1 && fingerID == ironFingerId && assignment) MoveIron(pos);
     if (drawerAssignment) drawerAssignment->MoveDrawer(pos.x);
 }
 
-void PearlInteraction::EndAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
-    if (ironingMode) return;  // the iron's release comes with ironing
+void PearlInteraction::MoveIron(Vec2 pos) {
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return;
+    const Vec3 w = camera->ScreenToWorldPoint({pos.x, pos.y, kIronDepth});
+    if (ironCombine) ironCombine->IroningBegan();
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFXstartIroning();
+    ironMoved_ = true;
+    Transform& held = assignment->transform();
+    held.SetLocalPosition({w.x + ironingOffset.x, w.y + ironingOffset.y, kIronHeight});
+    const std::optional<float> turn = IronTilt(Vec2(held.localPosition()));
+    if (!turn) return;
+    const float maxDegrees = kIronTurnDegreesPerSecond * gameObject().world().deltaTime();
+    held.SetLocalRotation(RotateTowards(held.localRotation(), Euler(0.0f, 0.0f, *turn), maxDegrees));
+}
+
+std::optional<float> PearlInteraction::IronTilt(Vec2 ironPosition) {
+    const float x = ironPosition.x;
+    const float y = ironPosition.y;
+    const bool left = x < -3.05f;
+    const bool right = x > -2.95f;
+    const bool top = y > -3.95f;
+    const bool bottom = y < -4.05f;
+    if (left && top) return -30.0f;
+    if (right && top) return -45.0f;
+    if (left && bottom) return 20.0f;
+    if (right && bottom) return 0.0f;
+    return std::nullopt;  // in a band between the quarters: the iron keeps its angle
+}
+
+void PearlInteraction::EndAssignment(std::int32_t fingerID, Vec2 pos) {
+    if (ironingMode) {
+        if (!ready || ironFingerId == -1 || fingerID != ironFingerId) return;
+        Log::Info("ironing ended");
+        if (ironCombine) ironCombine->IroningStopped();
+        ready = false;
+        ironFingerId = -1;
+        return;
+    }
     if (!ready || !dragNew || !assignment) return;
     Transform& bead = assignment->transform();
     outOfBounds = false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     static constexpr float kSwipeRadius = 0.05f;
     static constexpr float kSwipeLength = 10.0f;
     static constexpr float kDeleteAllSeconds = 0.5f;
+    // The iron is taken at this depth in front of the camera and held at this height.
+    static constexpr float kIronDepth = 2.15f;
+    static constexpr float kIronHeight = -0.2f;
+    static constexpr float kIronRayLength = 10.0f;
+    static constexpr float kIronTurnDegreesPerSecond = 75.0f;
 
     // Its scale factor turns screen pixels into canvas units.
     Ref<Canvas> canvas;
@@ -153,6 +159,9 @@ public:
     // The nearest peg to a board position taken without the pan; sets outOfBounds when it is
     // farther than about 0.0316 or the screen position is over the palette band.
     Vec2 FindClosestPeg(Vec2 pos, Vec2 screenPos);
+    // The turn about z the iron leans towards at a local position; none inside the 0.1-wide
+    // bands around x = −3 and y = −4, where it keeps its angle.
+    static std::optional<float> IronTilt(Vec2 ironPosition);
 
     // The drag operations the touch dispatch hands touches to.
     void SetUIAssignment(std::int32_t fingerID, Vec2 pos);
@@ -173,6 +182,9 @@ private:
     void InputEnded(Vec2 pos);
     // Swipe step: places or deletes the bead on the peg under the finger.
     void InputInProgress(Vec2 pos);
+    // Follows the finger from where the iron was grabbed, tilting it by the quarter it is in.
+    void MoveIron(Vec2 pos);
+    void EndIronTouch(std::int32_t fingerId, Vec2 position);
 
     void SelectColor(std::int32_t colorNum, bool silently);
 
@@ -197,6 +209,8 @@ private:
     PegGrid pegGrid_;
     // Ready has built the pool.
     bool poolReady_ = false;
+    // The iron's finger has moved it since the grab.
+    bool ironMoved_ = false;
     std::vector<RaycastResult> uiHits_;
 };
 

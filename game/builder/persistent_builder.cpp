@@ -1,5 +1,6 @@
 #include "game/builder/persistent_builder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -62,7 +63,7 @@ Routine PersistentBuilder::Restore(SaveData data) {
     if (beads == nullptr) co_return;
     // The stored colour wins over the stored index: the palette may be arranged differently now.
     // A colour the palette no longer holds falls back to the index.
-    for (std::size_t i = 0; i < data.rgba.size(); ++i) {
+    for (std::size_t i = 0; i < std::min(data.rgba.size(), data.color.size()); ++i) {
         for (std::size_t c = 0; c < beads->pearlColors.size(); ++c) {
             const Color32 candidate = beads->pearlColors[c];
             const Color32 stored = data.rgba[i];

@@ -91,10 +91,6 @@ SaveData ReadSaveData(const SnapshotJson& json) {
         auto channel = [&](std::size_t i) { return static_cast<std::uint8_t>(Integer(rgba[i], 0, 255, where)); };
         data.rgba.push_back({channel(0), channel(1), channel(2), channel(3)});
     }
-    if (data.pos.size() != data.color.size() || (!data.rgba.empty() && data.rgba.size() != data.pos.size())) {
-        throw ShapeError("its lists differ in length (pos " + std::to_string(data.pos.size()) + ", color " +
-                         std::to_string(data.color.size()) + ", rgba " + std::to_string(data.rgba.size()) + ")");
-    }
     return data;
 }
 

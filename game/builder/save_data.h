@@ -27,7 +27,9 @@ struct SaveData {
 std::string SaveDataToJson(const SaveData& data);
 
 // Reads members by name: a missing one stays empty, unknown ones are ignored.
-// Text that is not JSON, has the wrong shape or lists of different lengths
+// Lists of different lengths are read as they are: their common beads are the
+// valid part, which restoring puts back (PearlInteraction::AutoPopulate), naming
+// the rest in its one log line. Text that is not JSON or has the wrong shape
 // gives nullopt and a message.
 std::optional<SaveData> SaveDataFromJson(std::string_view text, std::string& error);
 

@@ -1,14 +1,29 @@
 #include "game/finishing/iron_combine.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
+#include "engine/core/log.h"
+#include "engine/device/busy_indicator.h"
 #include "engine/math/rotation.h"
 #include "engine/render/material.h"
+#include "engine/store/preferences.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/fx_manager.h"
+#include "game/builder/extend_listener.h"
+#include "game/builder/navigation_control.h"
 #include "game/builder/pearl_interaction.h"
+#include "game/builder/persistent_builder.h"
 #include "game/finishing/pattern_creator.h"
 #include "game/finishing/piece_file.h"
 #include "game/frame/public_static_vars.h"
+#include "game/frame/scene_loader.h"
+#include "game/frame/ui_navigation.h"
 #include "game/light/pearl_light_behaviour.h"
 
 namespace kivo {
@@ -16,6 +31,29 @@ namespace {
 
 // The one pattern whose grayscale board from an island lies turned over.
 constexpr std::string_view kTurnedGrayscalePattern = "delfin_09_16_2015_13_08_28";
+
+// Where paper and iron come to rest over the board (its centre is at world (−3.07, −3.97)).
+constexpr Vec3 kPaperOverBoard{-3.07f, -3.97f, 0.0f};
+constexpr Vec3 kIronOverBoard{-2.5f, -3.96f, -0.2f};
+constexpr float kPaperSeconds = 1.0f;
+constexpr float kIronSeconds = 1.25f;
+// The second of the two moves waits this long after the first starts.
+constexpr float kFollowDelay = 0.5f;
+constexpr float kRecentreSeconds = 1.0f;
+// A root closer than this (squared) to the origin counts as home.
+constexpr float kHomeDistanceSquared = 1e-10f;
+constexpr float kShakeDistance = 0.015f;
+constexpr float kShakeSeconds = 0.15f;
+constexpr int kShakeLoops = 4;
+constexpr float kErrorsSeconds = 2.5f;
+// The iron button's holder slides this far left, in canvas units, at the first drag.
+constexpr float kButtonAway = -240.0f;
+constexpr float kStarInFront = 0.1f;
+constexpr float kMeltSeconds = 1.0f;
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
 
 Color32 BodyColour(const GameObject& bead) {
     const Transform& root = bead.transform();
@@ -30,7 +68,214 @@ void ReparentAll(const std::vector<Ref<GameObject>>& beads, Transform* parent) {
     }
 }
 
+void ShowButtonSprite(const Ref<Image>& image, const std::shared_ptr<Sprite>& sprite) {
+    if (image) image->SetOverrideSprite(sprite);
+}
+
+void ShowBuilderButtons(bool visible) {
+    if (NavigationControl* navigation = NavigationControl::Instance()) navigation->SetUIVisible(visible);
+}
+
+void PlayPaperSound() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFXpaper();
+}
+
+void DeleteKeyIfPresent(const std::string& key) {
+    Preferences& store = Preferences::Instance();
+    if (key.empty() || !store.HasKey(key)) return;
+    store.DeleteKey(key);
+    // Saved at once: an ironed board must not come back after the app is closed.
+    static_cast<void>(store.Save());
+}
+
 }  // namespace
+
+void IronCombine::Start() {
+    pearlSavePath = PearlSavePath();
+    OpenPieceFolder(pearlSavePath);
+    SetActive(ironingOverlay, false);
+    if (ironingPaper) cachedPaperPos = ironingPaper->transform().localPosition();
+    if (iron) cachedIronPos = iron->transform().localPosition();
+}
+
+void IronCombine::IronPearls() { StartCoroutine(IronPearlsCoroutine()); }
+
+Routine IronCombine::IronPearlsCoroutine() {
+    if (ExtendListener* panels = ExtendListener::Instance()) panels->Close();
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFXback();
+    Routine recentring = Recentre();
+    co_await recentring;
+
+    PearlInteraction* pearls = PearlInteraction::Instance();
+    if (pearls == nullptr || pearls->GetCurPearls() <= 0) co_return;
+    pearlMeshFilters = pearls->GetPearlMeshFilters(false);
+    if (Validation()) {
+        if (isIroning) {
+            DisableIroning();
+        } else {
+            EnableIroning();
+        }
+        co_return;
+    }
+    Log::Info("DID NOT VALIDATE");
+    ShakeBoard();
+    if (FXManager* effects = FXManager::Instance()) effects->RemoveErrors(kErrorsSeconds);
+}
+
+Routine IronCombine::Recentre() {
+    const bool rootAway = pearlRoot && glm::dot(pearlRoot->position(), pearlRoot->position()) >= kHomeDistanceSquared;
+    const bool zoomed = zoomSlider && zoomSlider->value() != 0.0f;
+    if (!rootAway && !zoomed) co_return;
+    TweenManager& tweens = Tweens();
+    Sequence group = tweens.CreateSequence();
+    if (rootAway) {
+        group.Insert(0.0f, tweens.Move(*pearlRoot, Vec3(0.0f), kRecentreSeconds).SetEase(Ease::InOutCubic));
+    }
+    if (zoomed) {
+        Slider* slider = zoomSlider.Get();
+        auto value = [slider] { return slider->value(); };
+        auto setValue = [slider](float v) { slider->SetValue(v); };
+        group.Insert(0.0f, tweens.To<float>(slider, value, setValue, 0.0f, kRecentreSeconds).SetEase(Ease::InOutCubic));
+    }
+    co_await group;
+}
+
+void IronCombine::ShakeBoard() {
+    if (!pearlRoot) return;
+    TweenManager& tweens = Tweens();
+    Transform& root = *pearlRoot;
+    tweens.CreateSequence()
+        .Append(tweens.LocalMove(root, {kShakeDistance, 0.0f, 0.0f}, kShakeSeconds).SetEase(Ease::InOutCubic))
+        .Append(tweens.LocalMove(root, {-kShakeDistance, 0.0f, 0.0f}, kShakeSeconds)
+                    .SetEase(Ease::InOutCubic)
+                    .SetLoops(kShakeLoops, LoopType::PingPong))
+        .Append(tweens.LocalMove(root, Vec3(0.0f), kShakeSeconds).SetEase(Ease::InOutCubic));
+}
+
+void IronCombine::EnableIroning() {
+    if (PearlInteraction* pearls = PearlInteraction::Instance()) pearls->ironingMode = true;
+    ShowButtonSprite(ironBtnImg, enabledIronBtnImg);
+    SetActive(ironingOverlay, true);
+    isIroning = true;
+    state_ = IroningState::IroningMode;
+    ShowBuilderButtons(false);
+    PlayPaperSound();
+
+    TweenManager& tweens = Tweens();
+    if (iron) iron->transform().SetLocalRotation(kIdentityRotation);
+    if (ironingPaper) {
+        Ref<GameObject> outline = outlineObj;
+        tweens.LocalMove(ironingPaper->transform(), kPaperOverBoard, kPaperSeconds)
+            .SetEase(Ease::InOutCubic)
+            .OnComplete([outline] { SetActive(outline, false); });
+    }
+    if (iron) {
+        tweens.LocalMove(iron->transform(), kIronOverBoard, kIronSeconds)
+            .SetDelay(kFollowDelay)
+            .SetEase(Ease::InOutCubic);
+    }
+}
+
+void IronCombine::DisableIroning() {
+    if (PearlInteraction* pearls = PearlInteraction::Instance()) pearls->ironingMode = false;
+    ShowButtonSprite(ironBtnImg, disabledIronBtnImg);
+    SetActive(outlineObj, true);
+    PlayPaperSound();
+    state_ = IroningState::Leaving;
+
+    Ref<IronCombine> self(this);
+    SendHome([self] {
+        if (!self) return;
+        SetActive(self->ironingOverlay, false);
+        self->isIroning = false;
+        self->state_ = IroningState::Building;
+        ShowBuilderButtons(true);
+    });
+}
+
+void IronCombine::SendHome(std::function<void()> whenPaperHome) {
+    TweenManager& tweens = Tweens();
+    if (iron) tweens.LocalMove(iron->transform(), cachedIronPos, kIronSeconds).SetEase(Ease::InOutCubic);
+    if (!ironingPaper) {
+        whenPaperHome();
+        return;
+    }
+    tweens.LocalMove(ironingPaper->transform(), cachedPaperPos, kPaperSeconds)
+        .SetDelay(kFollowDelay)
+        .SetEase(Ease::InOutCubic)
+        .OnComplete(std::move(whenPaperHome));
+}
+
+void IronCombine::IroningBegan() {
+    if (ironingBtnRemoved) return;
+    ironingBtnRemoved = true;
+    state_ = IroningState::Ironing;
+    Transform* holder = ironingBtn ? ironingBtn->transform().parent() : nullptr;
+    if (holder == nullptr) return;
+    Tweens().LocalMove(*holder, {kButtonAway, 0.0f, 0.0f}, kIronSeconds).SetRelative().SetEase(Ease::InOutCubic);
+}
+
+void IronCombine::IroningStopped() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFXstopIroning();
+    StartCoroutine(IroningComplete());
+}
+
+Routine IronCombine::IroningComplete() {
+    state_ = IroningState::Completing;
+    PearlInteraction* pearls = PearlInteraction::Instance();
+    if (pearls != nullptr) pearls->ready = false;
+    if (ironingBtn) ironingBtn->interactable = false;
+    if (pearls != nullptr) pearlMeshFilters = pearls->GetPearlMeshFilters(true);
+    if (FXManager* effects = FXManager::Instance(); effects != nullptr && iron) {
+        effects->PickupStarFX(iron->transform().position() - Vec3(0.0f, 0.0f, kStarInFront));
+    }
+    Seconds melting(kMeltSeconds);
+    co_await melting;
+
+    Ref<IronCombine> self(this);
+    SendHome([self] {
+        if (self) self->Finish();
+    });
+}
+
+void IronCombine::Finish() {
+    state_ = IroningState::Finished;
+    SetActive(ironingOverlay, false);
+    PublicStaticVars::returningFromBuilder = true;
+    if (PublicStaticVars::patternFile.empty() || PublicStaticVars::doGrayScalePattern) {
+        FinishPiece();
+        return;
+    }
+    DeleteKeyIfPresent("Pattern_" + PublicStaticVars::patternFile);
+    if (UINavigation* navigation = UINavigation::Instance()) navigation->GoToIsland(PublicStaticVars::island);
+}
+
+// A piece that cannot be written would leave the child with nothing for the beads: the board
+// is kept as its snapshot instead, as leaving would keep it, its positions taken before the
+// writer turns the board.
+void IronCombine::FinishPiece() {
+    BusyIndicator::Start();
+    const PearlInteraction* pearls = PearlInteraction::Instance();
+    const std::string snapshot =
+        PersistentBuilder::PrepareData(pearls != nullptr ? pearls->GetPearlObjects() : std::vector<Ref<GameObject>>{});
+    const bool written = SimpleSerialization();
+    Log::Info("Done");
+    BusyIndicator::Stop();
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->AmbienceStop();
+        audio->AmbiencePersonligSamling();
+    }
+    const std::string key = PersistentBuilder::SnapshotKey();
+    if (written) {
+        DeleteKeyIfPresent(key);
+    } else if (!key.empty()) {
+        Log::Warning("The piece could not be written; its beads are kept on the board \"" + key + "\" instead.");
+        Preferences& store = Preferences::Instance();
+        store.SetString(key, snapshot);
+        static_cast<void>(store.Save());
+    }
+    if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadLevel("MainMenu");
+}
 
 bool IronCombine::Validation() {
     if (PublicStaticVars::patternFile.empty() || PublicStaticVars::doGrayScalePattern) return true;

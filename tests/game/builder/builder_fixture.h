@@ -10,6 +10,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "game/builder/back_plate.h"
+#include "game/builder/pearl_interaction.h"
 #include "game/builder/process_svg.h"
 #include "scenes/builder.h"
 #include "tests/game/builder/board_content.h"
@@ -109,6 +110,11 @@ protected:
     // Steps until the board is built (pegs and back plate); returns the time.
     double StepUntilBuilt(double limit = 5.0) {
         return StepUntil([] { return !PublicStaticVars::isProcessingPegs; }, limit);
+    }
+
+    // Steps until the board has landed and takes touches.
+    void StepUntilReady(double limit = 12.0) {
+        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, limit);
     }
 
     ProcessSVG& Loading() const { return *FindObjectOfType<ProcessSVG>(); }

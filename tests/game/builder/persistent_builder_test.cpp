@@ -34,7 +34,7 @@ protected:
         } else {
             OpenBoard("grid.svg");
         }
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 12.0);
+        StepUntilReady();
         // With a snapshot the board takes input at once, a frame or two before the pool exists.
         world_.StepFrames(3);
     }
@@ -138,9 +138,9 @@ TEST_F(PersistentBuilderTest, ASecondPressWhileLeavingStoresNothingMore) {
 
 TEST_F(PersistentBuilderTest, ADamagedSnapshotRestoresWhatIsValidWithOneLine) {
     // One good bead, then an unknown colour, an index past the palette, a position that is no
-    // peg, the good bead's peg again, and a second good bead.
+    // peg, the good bead's peg again, a second good bead, and two colours without a position.
     const std::string text = SaveDataToJson(
-        {{pegs_[0], pegs_[1], pegs_[2], pegs_[3] + Vec2(0.5f, 0.0f), pegs_[0], pegs_[6]}, {1, -1, 999, 0, 2, 0}, {}});
+        {{pegs_[0], pegs_[1], pegs_[2], pegs_[3] + Vec2(0.5f, 0.0f), pegs_[0], pegs_[6]}, {1, -1, 999, 0, 2, 0, 1, 1}, {}});
     store_.SetString(kKey, text);
     LogCapture log;
     OpenReady();

@@ -49,6 +49,16 @@ TEST(SaveDataFromJson, ReadsTheOriginalFormWithoutColoursAndIgnoresUnknownMember
     EXPECT_EQ(SaveDataFromJson("{}", error), SaveData{});
 }
 
+// Restoring takes the beads the lists have in common.
+TEST(SaveDataFromJson, ReadsListsOfDifferentLengthsAsTheyAre) {
+    std::string error;
+    const auto data = SaveDataFromJson("{\"pos\":[{\"x\":1},{\"x\":2}],\"color\":[3],\"rgba\":[[1,2,3,4],[5,6,7,8],[9,9,9,9]]}", error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_EQ(data->pos.size(), 2u);
+    EXPECT_EQ(data->color, std::vector<std::int32_t>{3});
+    EXPECT_EQ(data->rgba.size(), 3u);
+}
+
 TEST(SaveDataFromJson, ReportsTextThatIsNotASnapshot) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "The snapshot is not valid JSON: "},
@@ -62,8 +72,6 @@ TEST(SaveDataFromJson, ReportsTextThatIsNotASnapshot) {
         {"{\"pos\":[{}],\"color\":[2147483648]}", "color[0] is not a whole number"},
         {"{\"pos\":[{}],\"color\":[0],\"rgba\":[[1,2,3]]}", "rgba[0] is not a list of four channels"},
         {"{\"pos\":[{}],\"color\":[0],\"rgba\":[[1,2,3,256]]}", "rgba[0] is not a whole number from 0 to 255"},
-        {"{\"pos\":[{},{}],\"color\":[0]}", "its lists differ in length (pos 2, color 1, rgba 0)"},
-        {"{\"pos\":[{}],\"color\":[0],\"rgba\":[[1,2,3,4],[1,2,3,4]]}", "its lists differ in length"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
