@@ -55,9 +55,13 @@ constexpr std::array<IslandButton, 9> kIslandButtons{{
 }};
 
 constexpr float kStripButtonSize = 84.0f;
-constexpr float kPatternButtonSize = 300.0f;
-constexpr float kPatternSpacing = 380.0f;
-constexpr float kPatternContentWidth = 1600.0f;
+constexpr float kHillsHeight = 560.0f;
+// Pattern buttons show the 192-pixel previews at 1.3 times; on a screen of 1200 canvas units or
+// more all three show at once, narrower ones scroll.
+constexpr float kPatternButtonSize = 220.0f;
+constexpr float kPatternButtonScale = 1.3f;
+constexpr float kPatternSpacing = 360.0f;
+constexpr float kPatternContentWidth = 1200.0f;
 
 RectTransform& Stretch(RectTransform& rect) {
     rect.SetAnchors(Vec2(0.0f), Vec2(1.0f));
@@ -161,13 +165,13 @@ void AddParallaxLayer(Scene& scene, RectTransform& holder, const std::string& na
     auto* scroll = view.gameObject().AddComponent<ScrollRect>();
     scroll->vertical = false;
     scroll->horizontal = false;  // moved by the island, never dragged
-    RectTransform& content = Place(AddRect(scene, "Content", &view), {0.0f, 0.5f}, Vec2(0.0f), {width, 300.0f});
+    RectTransform& content = Place(AddRect(scene, "Content", &view), {0.0f, 0.5f}, Vec2(0.0f), {width, kHillsHeight});
     content.SetPivot({0.0f, 0.5f});
     scroll->content = &content;
     Image* hills = Decoration(scene, "Hills", content, HillsSprite(name + "Hills", colour, 300, width / 512.0f));
-    Place(*hills->rectTransform(), {0.5f, 0.5f}, {0.0f, y}, {width, 300.0f});
+    Place(*hills->rectTransform(), {0.5f, 0.5f}, {0.0f, y}, {width, kHillsHeight});
     hills->rectTransform()->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    hills->rectTransform()->SetSizeDelta({0.0f, 300.0f});
+    hills->rectTransform()->SetSizeDelta({0.0f, kHillsHeight});
     auto* dressing = hills->gameObject().AddComponent<IslandNameControlledImage>();
     dressing->defaultSprite = hills->sprite();
     dressing->islandNamesAndRelatedImages = {
@@ -181,8 +185,9 @@ void AddParallaxLayer(Scene& scene, RectTransform& holder, const std::string& na
 ScrollRect* AddIslandView(Scene& scene, RectTransform& canvas) {
     RectTransform& holder = Stretch(AddRect(scene, "IslandView", &canvas));
     RectTransform& layers = Stretch(AddRect(scene, "Parallax", &holder));
-    AddParallaxLayer(scene, layers, "FarHills", 0.25f, 2048.0f, Color32{150, 195, 170, 200}, -60.0f);
-    AddParallaxLayer(scene, layers, "NearHills", 0.5f, 2048.0f, Color32{110, 170, 120, 150}, -140.0f);
+    // Their ridges rise above the island's ground, whose top lies near y = 40.
+    AddParallaxLayer(scene, layers, "FarHills", 0.25f, 2048.0f, Color32{150, 195, 170, 220}, 140.0f);
+    AddParallaxLayer(scene, layers, "NearHills", 0.5f, 2048.0f, Color32{110, 170, 120, 200}, 60.0f);
     // Hangs from the screen's left edge; the island controller gives it the screen's width.
     RectTransform& view = Place(AddRect(scene, "ScrollRect", &holder), {0.0f, 0.5f}, Vec2(0.0f),
                                 {1024.0f, IslandSetup::kIslandHeight});
@@ -278,6 +283,7 @@ SelectablePattern* AddPatternButton(Scene& scene, Transform& row, int index) {
     Image* face = AddImage(scene, "Pattern" + std::to_string(index), row, Color32{255, 255, 255, 0});
     Place(*face->rectTransform(), Vec2(0.5f), {kPatternSpacing * static_cast<float>(index - 1), 0.0f},
           Vec2(kPatternButtonSize));
+    face->transform().SetLocalScale(Vec3(kPatternButtonScale, kPatternButtonScale, 1.0f));
     face->gameObject().AddComponent<Button>();
     auto* press = face->gameObject().AddComponent<ScaleOnClick>();
     auto* pattern = face->gameObject().AddComponent<SelectablePattern>();
@@ -322,7 +328,7 @@ SelectPatternUIController* AddSelectionScreen(Scene& scene, RectTransform& canva
 
     RectTransform& sunbeamGroup = Place(AddRect(scene, "SunbeamGroup", &content), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
     Image* sunbeams = Decoration(scene, "Sunbeams", sunbeamGroup, SunbeamSprite());
-    sunbeams->rectTransform()->SetSizeDelta(Vec2(kPatternButtonSize * 1.8f));
+    sunbeams->rectTransform()->SetSizeDelta(Vec2(kPatternButtonSize * kPatternButtonScale * 1.8f));
     screen->sunBeams = sunbeams;
     sunbeamGroup.gameObject().SetActive(false);
 

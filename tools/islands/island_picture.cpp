@@ -31,15 +31,20 @@ class Canvas {
 public:
     explicit Canvas(RgbaImage& image) : image_(image) {}
 
-    // Blends colour over the pixel by coverage (0…1).
+    // Lays colour over the pixel by coverage (0…1), in straight alpha: over a clear pixel an
+    // edge keeps its own colour and only grows fainter.
     void Blend(int x, int y, Color32 colour, float coverage) {
         if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || coverage <= 0.0f) return;
         Color32& pixel = image_.pixels[static_cast<std::size_t>(y) * image_.width + x];
-        const float alpha = coverage * colour.a / 255.0f;
-        const Color32 over{colour.r, colour.g, colour.b, 255};
-        const std::uint8_t keptAlpha = pixel.a;
-        pixel = Mix(pixel, over, alpha);
-        pixel.a = static_cast<std::uint8_t>(std::lround(keptAlpha + (255 - keptAlpha) * alpha));
+        const float over = std::clamp(coverage * colour.a / 255.0f, 0.0f, 1.0f);
+        const float under = pixel.a / 255.0f * (1.0f - over);
+        const float alpha = over + under;
+        if (alpha <= 0.0f) return;
+        const auto channel = [&](std::uint8_t top, std::uint8_t bottom) {
+            return static_cast<std::uint8_t>(std::lround((top * over + bottom * under) / alpha));
+        };
+        pixel = {channel(colour.r, pixel.r), channel(colour.g, pixel.g), channel(colour.b, pixel.b),
+                 static_cast<std::uint8_t>(std::lround(alpha * 255.0f))};
     }
 
     void Ellipse(Vec2 centre, Vec2 radius, Color32 colour) {
@@ -109,6 +114,11 @@ void PaintGround(Canvas& canvas, const IslandLook& look, int width, int height) 
     }
 }
 
+// Clear, so that what is not painted shows what lies behind.
+RgbaImage ClearImage(int width, int height) {
+    return {width, height, std::vector<Color32>(static_cast<std::size_t>(width) * height, Color32{0, 0, 0, 0})};
+}
+
 }  // namespace
 
 IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& palette) {
@@ -130,9 +140,7 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
             return true;
         };
         const std::string& word = w[0];
-        if (word == "sky" && w.size() == 3) {
-            if (!colour(w[1], look.skyTop) || !colour(w[2], look.skyBottom)) return fail("unknown colour");
-        } else if (word == "ground" && w.size() == 4) {
+        if (word == "ground" && w.size() == 4) {
             if (!colour(w[1], look.ground) || !colour(w[2], look.underside)) return fail("unknown colour");
             if (!ReadNumber(w[3], look.groundTop)) return fail("ground needs its top as a number");
         } else if (word == "platform" && w.size() == 2) {
@@ -160,11 +168,7 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
 }
 
 RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::vector<Vec2>& standCentres) {
-    RgbaImage image{width, height, std::vector<Color32>(static_cast<std::size_t>(width) * height)};
-    for (int y = 0; y < height; ++y) {
-        const Color32 sky = Mix(look.skyTop, look.skyBottom, static_cast<float>(y) / height);
-        std::fill_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, sky);
-    }
+    RgbaImage image = ClearImage(width, height);
     Canvas canvas(image);
     PaintGround(canvas, look, width, height);
     for (const LookShape& shape : look.shapes) {
@@ -183,7 +187,7 @@ RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::
 }
 
 RgbaImage PaintBead(Color32 colour, int size) {
-    RgbaImage image{size, size, std::vector<Color32>(static_cast<std::size_t>(size) * size)};
+    RgbaImage image = ClearImage(size, size);
     Canvas canvas(image);
     const float radius = size * 0.5f;
     canvas.Ellipse(Vec2(radius), Vec2(radius - 0.5f), Mix(colour, Color32{0, 0, 0, 255}, 0.3f));

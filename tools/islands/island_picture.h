@@ -22,7 +22,6 @@ struct LookShape {
 };
 
 // How an island looks, authored in content/islands/<Island>.look:
-//   sky light_blue white           # the sky's colour at the top and at the horizon
 //   ground green dark_green 430    # the island's body from y = 430 down, and its underside
 //   platform beige                 # the stand under every pack
 //   bead yellow                    # the pack's progress beads
@@ -31,10 +30,9 @@ struct LookShape {
 //   rect 300 360 40 80 brown
 //   triangle 0 430 60 300 120 430 grey
 //   once                           # the shapes below are drawn once
-// Colours are the bead palette's names.
+// Colours are the bead palette's names. The picture's sky is clear: the scene's season
+// background and parallax hills show through it.
 struct IslandLook {
-    Color32 skyTop{};
-    Color32 skyBottom{};
     Color32 ground{};
     Color32 underside{};
     float groundTop = 430.0f;
@@ -45,7 +43,7 @@ struct IslandLook {
 
 IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& palette);
 
-// The wide picture: sky, the floating island's body, the shapes, and a stand at each place.
+// The wide picture: the floating island's body, the shapes, and a stand at each place.
 RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::vector<Vec2>& standCentres);
 
 // A white disc of that diameter with a soft edge and a darker rim: a progress bead.
