@@ -153,7 +153,8 @@ void SpinGallery::LimitIslandRotation() {
 void SpinGallery::UpdateSwipeSound() {
     AudioManager* audio = AudioManager::Instance();
     if (audio == nullptr || !galleryRainbow) return;
-    const float speed = std::abs(galleryRainbow->angularVelocity.y);
+    // A hidden ring keeps its speed without turning: it must not swoosh through the gallery view.
+    const float speed = galleryRainbow->isActiveAndEnabled() ? std::abs(galleryRainbow->angularVelocity.y) : 0.0f;
     if (speed > kSwipeSoundThreshold) {
         audio->SFXStartSwipeRainbow();
         audio->SetSwipeRainbowVolume(speed);

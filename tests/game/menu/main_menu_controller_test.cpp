@@ -259,6 +259,37 @@ TEST_F(MainMenuControllerTest, ClosingTheGalleryOverlapsItsAmbienceWithTheMusicA
     EXPECT_EQ(galleryLight_->intensity, 0.0f);
 }
 
+// The rings come in with the menu view and leave with the camera's move to the gallery.
+TEST_F(MainMenuControllerTest, TheProgressRingsComeInWithTheMenuViewAndLeaveForTheGallery) {
+    WritePieces(1);
+    EnterMenu();
+    EXPECT_TRUE(Near(RingPosition(), Vec3(0.0f)));
+    StepSeconds(MainMenuController::kSwitchSeconds + 0.6);
+    EXPECT_TRUE(Near(RingPosition(), kRingLaidOut));
+
+    menu_->EnableGallery(true);
+    StepSeconds(MainMenuController::kSwitchSeconds + 0.1);
+    EXPECT_TRUE(Near(RingPosition(), Vec3(0.0f)));
+
+    menu_->EnableGallery(false);
+    StepSeconds(MainMenuController::kSwitchSeconds + 0.6);
+    EXPECT_TRUE(Near(RingPosition(), kRingLaidOut));
+}
+
+// Two cross-fades running against each other would hold both lights half way for good.
+TEST_F(MainMenuControllerTest, ASwitchBackDuringTheCrossFadeTakesTheLightsAllTheWayBack) {
+    WritePieces(1);
+    EnterMenuView();
+    menu_->EnableGallery(true);
+    StepSeconds(1.0);
+    menu_->EnableGallery(false);
+    StepSeconds(2.1);
+    EXPECT_EQ(menuLight_->intensity, 1.0f);
+    EXPECT_EQ(galleryLight_->intensity, 0.0f);
+    EXPECT_FALSE(menu_->lerpMenuLight);
+    EXPECT_FALSE(menu_->lerpGalleryLight);
+}
+
 // The back key while the camera still moves would come to a half-made view.
 TEST_F(MainMenuControllerTest, TheBackKeyIsIgnoredWhileTheCameraMoves) {
     WritePieces(1);

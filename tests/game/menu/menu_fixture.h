@@ -28,6 +28,8 @@
 #include "game/finishing/populate_gallery.h"
 #include "game/finishing/simple_data_stream.h"
 #include "game/frame/ui_navigation.h"
+#include "game/islands/island_radial_progress.h"
+#include "game/islands/island_radial_progress_controller.h"
 #include "game/light/light_control.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/pearl_selection.h"
@@ -59,6 +61,7 @@ protected:
     static inline const Vec3 kIslandPosition{4.0f, 2.0f, -4.0f};
     static inline const Vec3 kTargetPlacerPosition{0.0f, -0.8f, -9.0f};
     static inline const Color32 kBackdropColour{20, 120, 60, 255};
+    static inline const Vec3 kRingLaidOut{0.0f, 1.0f, 0.0f};
 
     MenuFixture() {
         SetPersistentDataPath(data_.path());
@@ -148,6 +151,7 @@ protected:
     }
     static bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
     float FadeAlpha() const { return selection_->fadeMat->color().a; }
+    Vec3 RingPosition() const { return rings_->radialProgessElements[0]->radialContainer->localPosition(); }
     Vec3 PanelPosition() const { return spin_->inputContainer->transform().position(); }
     GameObject* FirstPiece() const { return gallery_->ReturnFirstObj().Get(); }
 
@@ -218,7 +222,13 @@ protected:
         islands_ = islandsGroup_->AddComponent<Rigidbody>();
         AddTarget(scene, "IslandsDragArea", &islandsGroup_->transform(), kIslandPosition + Vec3(0.0f, 0.0f, 0.5f),
                   kDragAreaLayer, 3.0f);
-        AddTarget(scene, "Circus", &islandsGroup_->transform(), kIslandPosition, kIslandLayer, 1.0f);
+        GameObject* circus = AddTarget(scene, "Circus", &islandsGroup_->transform(), kIslandPosition, kIslandLayer, 1.0f);
+        // The island's progress ring: the container waits below its laid-out place.
+        auto* ring = scene.CreateGameObject("IslandRadialProgress", &circus->transform())->AddComponent<IslandRadialProgress>();
+        ring->radialContainer = &scene.CreateGameObject("RadialContainer", &ring->transform())->transform();
+        ring->radialContainer->SetLocalPosition(kRingLaidOut);
+        rings_ = scene.CreateGameObject("Rings")->AddComponent<IslandRadialProgressController>();
+        rings_->radialProgessElements.emplace_back(ring);
 
         GameObject* planet = scene.CreateGameObject("newPlanet");
         planet->SetLayer(kPieceLayer);
@@ -329,6 +339,7 @@ protected:
         menu_->islands = islandsGroup_;
         menu_->rotatorWithBoards = &rainbow_->gameObject();
         menu_->godRays = godRays_;
+        menu_->islandRadialProgressController = rings_;
 
         photo_ = object->AddComponent<TakeScreenshot>();
         photo_->excludedUI = {inputContainer_, &closeInspection_->gameObject()};
@@ -358,6 +369,7 @@ protected:
     Rigidbody* rainbow_ = nullptr;
     GameObject* islandsGroup_ = nullptr;
     Rigidbody* islands_ = nullptr;
+    IslandRadialProgressController* rings_ = nullptr;
     Rigidbody* sphere_ = nullptr;
     Transform* planet_ = nullptr;
     Transform* galleryParent_ = nullptr;

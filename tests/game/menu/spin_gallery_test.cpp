@@ -101,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(Drags, SpinGalleryMenuDragTest,
                                            MenuDragCase{"FromTheIslandsAllowed", true, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SpinGalleryTest, TheSwipeSoundEndsWhenTheSpinningRingIsHiddenByTheGalleryView) {
+    EnterMenuView();
+    rainbow_->angularVelocity = Vec3(0.0f, 2.0f, 0.0f);
+    world_.Step();
+    ASSERT_TRUE(audio_->swipeBoards->isPlaying());
+    menu_->EnableGallery(true);
+    StepSeconds(MainMenuController::kSwitchSeconds + 2.0);
+    EXPECT_FALSE(Shown(&rainbow_->gameObject()));
+    EXPECT_FALSE(audio_->swipeBoards->isPlaying());
+}
+
 TEST_F(SpinGalleryTest, AGalleryDragSpinsTheSphereAboutTheUpAndRightAxes) {
     EnterGalleryView();
     Drag(kSky + Vec2(400.0f, 300.0f), {10.0f, 6.0f}, 10);
