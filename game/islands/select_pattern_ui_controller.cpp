@@ -319,7 +319,11 @@ Routine SelectPatternUIController::CompletePatternStep() {
     TweenManager& tweens = Tweens();
     Sequence group = tweens.CreateSequence();
     if (completing->patternImage) {
-        group.Insert(0.0f, TweenColor(*completing->patternImage, Color{1.0f, 1.0f, 1.0f, 1.0f}, 2.0f).SetEase(Ease::Linear));
+        // From black whatever the button shows: when the atlas came after the screen opened,
+        // the button's own sprite set-up has already coloured the completed pattern.
+        group.Insert(0.0f, TweenColor(*completing->patternImage, Color{1.0f, 1.0f, 1.0f, 1.0f}, 2.0f)
+                               .From(Color{0.0f, 0.0f, 0.0f, 1.0f})
+                               .SetEase(Ease::Linear));
     }
     ContentContainer* pack = selectedContentContainer.Get();
     const std::int32_t index = pack != nullptr ? pack->state->lastCompletedIndex : -1;

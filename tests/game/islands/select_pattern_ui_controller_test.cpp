@@ -165,6 +165,18 @@ TEST_F(SelectPatternUIControllerTest, CompletingUnlocksTheNextPatternStepByStep)
     EXPECT_EQ(screen_->patternToUnlock, &Tile(1));
 }
 
+TEST_F(SelectPatternUIControllerTest, TheCompletedPictureFadesInFromBlackAlsoWhenTheAtlasCameLate) {
+    ContentContainer& pack = AddPack({{.unlocked = true}, {}, {}});
+    world_.Step();
+    PublicStaticVars::patternAtlasReady = false;
+    pack.OnPatternCompleted(kPatternNames[0]);
+    LoadingComplete();
+    world_.StepSeconds(0.5);
+    PublicStaticVars::patternAtlasReady = true;
+    world_.StepSeconds(1.0);
+    EXPECT_NEAR(Tile(0).patternImage->color.r, 0.5f, 0.05f);
+}
+
 // Pattern 1 sits so close to pattern 0 that both snap to the start of the scroll.
 class UnlockInViewTest : public SelectPatternUIControllerTest {
 protected:
