@@ -33,6 +33,7 @@ GameObject* AddDialog(Scene& scene, const std::string& name, Transform& canvas, 
     rect.SetAnchors(Vec2(0.5f), Vec2(0.5f));
     rect.SetSizeDelta(kDialogSize);
     rect.SetAnchoredPosition(Vec2(0.0f));
+    dialog->gameObject().AddComponent<PearlInteractionOverride>();  // a tap beside the button places no bead
     Image* mark = AddImage(scene, name + "Sign", rect, sign);
     mark->SetSprite(RoundSprite(name + "Sign", sign, 120));
     mark->rectTransform()->SetSizeDelta({120.0f, 120.0f});

@@ -39,7 +39,11 @@ Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, 
         sending_.reset();
     }
     errorDetected = !result.Ok();
-    if (errorDetected) Log::Error("ERROR: " + result.error);
+    if (errorDetected) {
+        Log::Error("ERROR: " + result.error);
+    } else {
+        Log::Info("The pattern was mailed to the design team.");
+    }
     CloseConfirmation();
     const Ref<GameObject>& dialog = errorDetected ? errorDialog : patternConfirmation;
     if (dialog) dialog->SetActive(true);
