@@ -62,13 +62,19 @@ void SpinGallery::SetupCustomInputContainer() {
 
 void SpinGallery::Update() {
     if (PublicStaticVars::hasNotch && Screen::orientation() != curScreenOrientation) SetupCustomInputContainer();
-    if (!inputLock) HandleTouches();
+    if (inputLock) {
+        // A finger already down when the lock lifts has no start of its own to measure from.
+        touchTracked_ = false;
+    } else {
+        HandleTouches();
+    }
     LimitIslandRotation();
     UpdateSwipeSound();
 }
 
 void SpinGallery::HandleTouches() {
     for (const Touch& touch : InputHelper::GetTouches()) {
+        if (touch.phase != TouchPhase::Began && !touchTracked_) continue;
         switch (touch.phase) {
             case TouchPhase::Began:
                 TouchBegan(touch.position);
@@ -80,9 +86,11 @@ void SpinGallery::HandleTouches() {
                 if (!isDragging) Brake();
                 break;
             case TouchPhase::Ended:
+                touchTracked_ = false;
                 if (!isDragging) SelectItem(touch.position);
                 break;
             case TouchPhase::Canceled:
+                touchTracked_ = false;
                 break;
         }
         // A tap may lock input (a navigation or a selection): later touches wait for the unlock.
@@ -91,6 +99,7 @@ void SpinGallery::HandleTouches() {
 }
 
 void SpinGallery::TouchBegan(const Vec2& position) {
+    touchTracked_ = true;
     isDragging = false;
     dragStartPos = position;
     oldTouch = position;

@@ -132,6 +132,9 @@ private:
     float ScaleFactor() const;
     bool Cast(const Vec2& screenPosition, LayerMask mask);
 
+    // The current touch began while input was free; one that began under the lock is ignored
+    // until it ends.
+    bool touchTracked_ = false;
     RoutineHandle slide_;
     Tween slideTween_;
 };

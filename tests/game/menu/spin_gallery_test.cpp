@@ -140,6 +140,21 @@ TEST_F(SpinGalleryTest, ATouchThatMovesBeyondTheThresholdIsNoTap) {
     EXPECT_FALSE(spin_->inputLock);
 }
 
+// Measured from where the last touch was, its first move would jerk the ring round.
+TEST_F(SpinGalleryTest, ATouchThatBeganUnderTheLockNeitherSpinsNorTaps) {
+    EnterMenuView();
+    const Vec2 board = ScreenPointOf("stjerne");
+    spin_->inputLock = true;
+    input().InjectTouchDown(0, board + Vec2(300.0f, 0.0f));
+    world_.Step();
+    spin_->inputLock = false;
+    input().InjectTouchMove(0, board);
+    world_.Step();
+    Release(board);
+    EXPECT_EQ(rainbow_->angularVelocity, Vec3(0.0f));
+    EXPECT_FALSE(spin_->inputLock) << "no tap on the board";
+}
+
 TEST_F(SpinGalleryTest, AFingerHeldStillStopsTheSphereWithinAThirdOfASecond) {
     EnterGalleryView();
     sphere_->angularVelocity = Vec3(0.0f, SpinGallery::kSphereMaxAngularVelocity, 0.0f);
