@@ -72,6 +72,7 @@ constexpr float kButtonSize = 100.0f;
 constexpr float kButtonColumnX = 70.0f;
 
 constexpr int kColourButtonSize = 80;
+constexpr float kZoomTrackWidth = 56.0f;
 
 struct Board {
     Transform* root = nullptr;
@@ -308,7 +309,7 @@ Slider* AddZoomSlider(Scene& scene, RectTransform& canvas) {
     Image* track = AddArtImage(scene, "ZoomSlider", canvas, UiSprites::kSliderTrack);
     RectTransform& rect = *track->rectTransform();
     rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    rect.SetSizeDelta({56.0f, 440.0f});
+    rect.SetSizeDelta({kZoomTrackWidth, 440.0f});
     rect.SetAnchoredPosition({80.0f, 0.0f});
     auto* slider = track->gameObject().AddComponent<Slider>();
     slider->direction = SliderDirection::BottomToTop;
@@ -324,7 +325,8 @@ Slider* AddZoomSlider(Scene& scene, RectTransform& canvas) {
     handleArea.SetAnchors(Vec2(0.0f), Vec2(1.0f));
     handleArea.SetSizeDelta({0.0f, -60.0f});
     Image* handle = AddArtImage(scene, "Handle", handleArea, UiSprites::kSliderHandle);
-    handle->rectTransform()->SetSizeDelta({80.0f, 80.0f});
+    // The slider stretches its handle across the track (56 wide): 24 more makes it round, 80 across.
+    handle->rectTransform()->SetSizeDelta({80.0f - kZoomTrackWidth, 80.0f});
     slider->handleRect = handle->rectTransform();
     return slider;
 }
