@@ -97,6 +97,7 @@ void ProcessSVG::ReceivedPattern(const AssetResult<TextAsset>& handle) {
     }
     OrderedStringMap<Color32>& pattern = PatternCreator::Instance()->patternDict;
     for (const PatternBead& bead : config->beads) pattern.Add(bead.key, bead.color);
+    PatternCreator::Instance()->patternPegBoard = config->pegBoardFile;
     InitSVG(config->pegBoardFile);
     LoadBackPlate(PlateName(config->pegBoardFile));
 }

@@ -177,7 +177,7 @@ Routine PatternCreator::ScreenshotRoutine() {
 }
 
 std::string PatternCreator::GetFileNameForPatternComponent(const std::string& infix, const std::string& extension) const {
-    const std::string board(TrimWhiteSpace(RemoveAll(PublicStaticVars::pegBoardName, ".svg")));
+    const std::string board(TrimWhiteSpace(RemoveAll(ExportedPegBoard(), ".svg")));
     const DateTime now = Now();
     return patternSavePath + patternsFolder + board + infix + Replaced(ShortDateString(now), '/', '_') + "_" +
            Replaced(LongTimeString(now), ':', '_') + extension;
@@ -194,7 +194,7 @@ Routine PatternCreator::SavePatternConfiguration(std::string fullPathWithFileNam
     std::vector<PatternBead> beads;
     beads.reserve(patternDict.Count());
     for (const auto& [key, colour] : patternDict) beads.push_back({key, colour});
-    IoStatus written = WriteAllText(fullPathWithFileName, WritePatternConfig(PublicStaticVars::pegBoardName, usedColors, beads));
+    IoStatus written = WriteAllText(fullPathWithFileName, WritePatternConfig(ExportedPegBoard(), usedColors, beads));
     co_await AwaitWritten(std::move(fullPathWithFileName), std::move(written));
 }
 
@@ -207,6 +207,13 @@ Routine PatternCreator::AwaitWritten(std::string path, IoStatus written) {
     }
     Until exists([path] { return FileExists(path); });
     co_await exists;
+}
+
+// The shared context names no board while a pattern is open (navigation clears pegBoardName): the
+// export of a pattern's board, a designer's edit of it, names the pattern's board instead, or its
+// text would not load.
+const std::string& PatternCreator::ExportedPegBoard() const {
+    return PublicStaticVars::patternFile.empty() ? PublicStaticVars::pegBoardName : patternPegBoard;
 }
 
 void PatternCreator::ReturnToWorkingCondition() {

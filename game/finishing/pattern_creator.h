@@ -53,6 +53,8 @@ public:
     // The positions marked by the current validation run.
     std::vector<Vec3> validationErrorLocations;
 
+    // The board file of the pattern opened, set by board loading; empty on a free board.
+    std::string patternPegBoard;
     // The exported beads' distinct colours in order of first use.
     std::vector<Color32> usedColors;
     // The exported beads and their mesh holders, index for index.
@@ -108,6 +110,8 @@ private:
     void MarkError(const Vec3& location, const Vec3& marker);
     // Waits until a written file exists; a write that failed is reported and not waited for.
     Routine AwaitWritten(std::string path, IoStatus written);
+    // The board file shown: the free board of the shared context, or the opened pattern's.
+    const std::string& ExportedPegBoard() const;
     // Keeps the designer's touches off the board and the buttons while an export runs.
     void LockInput(bool locked);
 

@@ -126,14 +126,15 @@ TEST_F(PatternExportTest, SaveOnAnEmptyBoardDoesNothing) {
     EXPECT_NE(world_.Find("Canvas"), nullptr);
 }
 
-TEST_F(PatternExportTest, TheExportedTextOpensAsAPatternThatTheSameBeadsMatch) {
+TEST_F(PatternExportTest, TheExportedTextOpensAsAPatternThatTheSameBeadsMatchAndExportAgain) {
     OpenGrid(3, 2);
     PlaceBead(pegs_[0], kRed);
     PlaceBead(pegs_[4], kBlue);
     PlaceBead(pegs_[5], kRed);
     ExportAndWaitForDialog();
+    const std::string exported = ExportedText();
 
-    AddPattern("exported", ExportedText());
+    AddPattern("exported", exported);
     OpenPattern("exported");
     StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
     EXPECT_EQ(PatternCreator::Instance()->patternDict.Count(), 3u);
@@ -142,6 +143,9 @@ TEST_F(PatternExportTest, TheExportedTextOpensAsAPatternThatTheSameBeadsMatch) {
     PlaceBead(pegs_[5], kRed);
 
     EXPECT_TRUE(PatternCreator::Instance()->ValidateResult(PearlInteraction::Instance()->GetPearlMeshFilters(false)));
+
+    ExportAndWaitForDialog();
+    EXPECT_EQ(ExportedText(), exported) << "named after the pattern's board, though the context names none";
 }
 
 }  // namespace
