@@ -1,10 +1,12 @@
 #include "scenes/builder.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/assets/asset_loader.h"
@@ -239,32 +241,44 @@ PatternCreator* AddPatternPreview(Scene& scene, std::shared_ptr<Material> pegMat
     return preview;
 }
 
-// Seen from above, as the camera sees it: a silver soleplate pointed at the top, the blue body
-// on it, a dark handle along it and a red dial at its back. It rests off screen to the right
-// until ironing brings it in, and is touched through its own collider, on the iron's layer.
+// A convex outline (counter-clockwise) as a solid of that depth, its face towards the camera.
+std::shared_ptr<Mesh> ConvexSolid(const std::string& name, std::vector<Vec2> outline, float depth) {
+    BackPlateData shape;
+    shape.board = name;
+    shape.thickness = depth;
+    for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) shape.triangles.push_back({0, i, i + 1});
+    shape.outline = std::move(outline);
+    return BackPlateMesh(shape);
+}
+
+// An iron in profile, as the iron button draws it: the silver soleplate pointed at the left, the
+// blue body curving up to its flat back, the dark handle arching over it and a red dial. It
+// rests off screen to the right until ironing brings it in, and is touched through its own
+// collider, on the iron's layer; its origin is the middle of the profile.
 GameObject* AddIron(Scene& scene) {
     GameObject* iron = scene.CreateGameObject("Iron");
     iron->transform().SetLocalPosition({-1.2f, -3.6f, PearlInteraction::kIronHeight});
     iron->SetLayer(PearlInteraction::kIronLayer);
-    iron->AddComponent<BoxCollider>()->SetSize({0.24f, 0.32f, 0.12f});
-    // A triangle narrowed across and turned to point at +y, centred on the iron's origin.
-    auto pointed = [&](const std::string& name, float radius, float height, float z, Color colour) {
-        GameObject* part = AddMesh(scene, name, &iron->transform(), MeshBuilders::Cylinder(radius, height, 3),
-                                   ColouredMaterial(name, ShaderKind::Lit, colour));
-        part->transform().SetLocalPosition({0.0f, -0.25f * radius, z});
-        part->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-        part->transform().SetLocalScale({1.0f, 0.6f, 1.0f});
+    iron->AddComponent<BoxCollider>()->SetSize({0.34f, 0.24f, 0.12f});
+    auto part = [&](const std::string& name, std::vector<Vec2> outline, float z, float depth, Color colour) {
+        GameObject* piece = AddMesh(scene, name, &iron->transform(), ConvexSolid(name, std::move(outline), depth),
+                                    ColouredMaterial(name, ShaderKind::Lit, colour));
+        piece->transform().SetLocalPosition({0.0f, 0.0f, z});
     };
-    pointed("IronSoleplate", 0.2f, 0.02f, 0.0f, Color{0.82f, 0.84f, 0.88f, 1.0f});
-    pointed("IronBody", 0.17f, 0.05f, -0.03f, Color{0.25f, 0.5f, 0.9f, 1.0f});
-    GameObject* handle = AddMesh(scene, "IronHandle", &iron->transform(),
-                                 MeshBuilders::RoundedCylinder(0.025f, 0.03f, 0.01f, 12),
-                                 ColouredMaterial("IronHandle", ShaderKind::Lit, Color{0.2f, 0.22f, 0.28f, 1.0f}));
-    handle->transform().SetLocalPosition({0.0f, -0.01f, -0.08f});
-    handle->transform().SetLocalScale({1.0f, 4.5f, 1.0f});
-    GameObject* dial = AddMesh(scene, "IronDial", &iron->transform(), MeshBuilders::Cylinder(0.028f, 0.01f, 12),
+    const Color handle{0.22f, 0.24f, 0.3f, 1.0f};
+    part("IronSoleplate", {{-0.17f, -0.1f}, {0.15f, -0.1f}, {0.15f, -0.075f}, {-0.125f, -0.075f}}, -0.001f, 0.09f,
+         Color{0.8f, 0.82f, 0.86f, 1.0f});
+    part("IronBody",
+         {{-0.125f, -0.075f}, {0.15f, -0.075f}, {0.15f, 0.0f}, {0.1f, 0.02f}, {0.03f, 0.025f}, {-0.04f, 0.01f},
+          {-0.09f, -0.025f}},
+         0.0f, 0.08f, Color{0.25f, 0.5f, 0.9f, 1.0f});
+    part("IronGrip", {{-0.06f, 0.075f}, {0.11f, 0.075f}, {0.12f, 0.0875f}, {0.11f, 0.1f}, {-0.06f, 0.1f}, {-0.07f, 0.0875f}},
+         0.02f, 0.04f, handle);
+    part("IronFrontPost", {{-0.075f, -0.005f}, {-0.04f, 0.01f}, {-0.03f, 0.08f}, {-0.065f, 0.08f}}, 0.02f, 0.04f, handle);
+    part("IronBackPost", {{0.075f, 0.015f}, {0.11f, 0.01f}, {0.115f, 0.08f}, {0.08f, 0.08f}}, 0.02f, 0.04f, handle);
+    GameObject* dial = AddMesh(scene, "IronDial", &iron->transform(), MeshBuilders::Cylinder(0.02f, 0.01f, 16),
                                ColouredMaterial("IronDial", ShaderKind::Lit, Color{0.9f, 0.25f, 0.2f, 1.0f}));
-    dial->transform().SetLocalPosition({0.0f, -0.075f, -0.06f});
+    dial->transform().SetLocalPosition({0.07f, -0.035f, -0.006f});
     return iron;
 }
 
@@ -275,7 +289,7 @@ GameObject* AddIroningPaper(Scene& scene) {
     paper->transform().SetLocalPosition({kBoardCentre.x, -2.2f, 0.0f});
     GameObject* sheet = AddMesh(scene, "IroningPaperSheet", &paper->transform(), MeshBuilders::Quad(1.45f, 1.45f),
                                 ColouredMaterial("IroningPaper", ShaderKind::Transparent,
-                                                 Color{0.98f, 0.96f, 0.9f, 0.88f}));
+                                                 Color{0.98f, 0.96f, 0.9f, 0.72f}));
     sheet->transform().SetLocalPosition({0.0f, 0.0f, -0.03f});
     return paper;
 }
@@ -284,7 +298,7 @@ GameObject* AddIroningPaper(Scene& scene) {
 GameObject* AddIroningOverlay(Scene& scene) {
     GameObject* overlay =
         AddMesh(scene, "IroningOverlay", nullptr, MeshBuilders::Quad(8.0f, 6.0f),
-                ColouredMaterial("IroningOverlay", ShaderKind::Transparent, Color{0.1f, 0.08f, 0.25f, 0.3f}));
+                ColouredMaterial("IroningOverlay", ShaderKind::Transparent, Color{0.2f, 0.15f, 0.35f, 0.2f}));
     overlay->transform().SetLocalPosition({kBuilderCameraStart.x, kBuilderCameraStart.y, 0.05f});
     return overlay;
 }
