@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "engine/device/photo_album.h"
+#include "engine/input/input_system.h"
+#include "game/finishing/pearl_properties.h"
+#include "game/finishing/simple_data_stream.h"
+#include "game/menu/pearl_selection.h"
+#include "game/menu/spin_gallery.h"
+#include "game/menu/take_screenshot.h"
+#include "scenes/main_menu.h"
+#include "scenes/scene_registry.h"
+#include "tests/game/builder/builder_fixture.h"
+#include "tests/game/finishing/piece_samples.h"
+
+namespace kivo::test {
+namespace {
+
+// The game's own menu scene, entered as after ironing a free board: the newest of two pieces
+// under inspection, driven through its own buttons.
+class MenuSceneTest : public BuilderFixture {
+protected:
+    MenuSceneTest() {
+        SetPersistentDataPath(data_.path());
+        PhotoAlbum::SetPicturesFolder(pictures_.path());
+        world_.scenes().Register(kMainMenuScene, BuildMainMenuScene);
+    }
+    ~MenuSceneTest() override {
+        PhotoAlbum::SetPicturesFolder("");
+        SetPersistentDataPath({});
+    }
+
+    void SetUp() override {
+        EXPECT_TRUE(CreateDirectory(data_.path() + "/Pearls").Ok());
+        for (const char* name : {"20240101_120000.bytes", "20240102_120000.bytes"}) {
+            newest_ = data_.path() + "/Pearls/" + name;
+            EXPECT_TRUE(WriteAllBytes(newest_, WriteSimpleDataStream(PieceWithBeads(4)).bytes).Ok());
+        }
+        PublicStaticVars::returningFromBuilder = true;
+        sceneLoader_->LoadLevel(kMainMenuScene);
+        StepUntilOverlayGone();
+        selection_ = FindObjectOfType<PearlSelection>();
+        spin_ = FindObjectOfType<SpinGallery>();
+        ASSERT_NE(selection_->curSelection, nullptr);
+        world_.StepSeconds(PearlSelection::kFlightSeconds + 0.5);
+    }
+
+    GameObject* Named(std::string_view name) const {
+        for (const auto& object : world_.objects()) {
+            if (object != nullptr && object->name() == name) return object.get();
+        }
+        return nullptr;
+    }
+    bool Shown(std::string_view name) const { return Named(name)->activeInHierarchy(); }
+    void TapButton(std::string_view name) {
+        const Vec2 point(Named(name)->transform().position());
+        InputSystem& input = world_.Service<InputSystem>();
+        input.InjectTouchDown(0, point);
+        world_.Step();
+        input.InjectTouchUp(0, point);
+        world_.Step();
+    }
+
+    TemporaryFolder pictures_;
+    std::string newest_;
+    PearlSelection* selection_ = nullptr;
+    SpinGallery* spin_ = nullptr;
+};
+
+TEST_F(MenuSceneTest, TheNewPieceIsDeletedThroughTheConfirmationOnceItIsBack) {
+    EXPECT_EQ(selection_->curSelection->GetComponent<PearlProperties>()->GetFilePath(), newest_);
+    TapButton("DeleteButton");
+    world_.StepSeconds(0.5);
+    TapButton("DeleteConfirmButton");
+    EXPECT_FALSE(selection_->CanClose()) << "the delete ran";
+
+    world_.StepSeconds(1.4);
+    EXPECT_TRUE(FileExists(newest_));
+    world_.StepSeconds(0.15);
+    EXPECT_FALSE(FileExists(newest_));
+    EXPECT_FALSE(spin_->inputLock);
+    EXPECT_TRUE(Shown("CloseGalleryButton"));
+}
+
+TEST_F(MenuSceneTest, APhotoLeavesTheControlsOutAndReachesTheAlbum) {
+    const TakeScreenshot& photo = *FindObjectOfType<TakeScreenshot>();
+    TapButton("PhotoButton");
+    StepUntil([&] { return FileExists(photo.PhotoFile()); }, 2.0);
+    for (const char* control : {"PhotoButton", "CloseInspectionButton", "MuteButton"}) {
+        EXPECT_FALSE(Shown(control)) << control << " in the photo";
+    }
+    EXPECT_FALSE(photo.flash->gameObject().activeInHierarchy());
+
+    StepUntil([&] { return !photo.IsTakingPhoto(); }, 2.0);
+    EXPECT_TRUE(FileExists(pictures_.path() + "/KIVO/photo.png"));
+    EXPECT_TRUE(Shown("PhotoButton"));
+    EXPECT_TRUE(Shown("CloseInspectionButton"));
+}
+
+}  // namespace
+}  // namespace kivo::test
