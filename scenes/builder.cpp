@@ -355,7 +355,7 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     corner.SetAnchoredPosition(Vec2(0.0f));
     ui.materialButtons = &corner.gameObject();
 
-    Image* drawer = AddImage(scene, "MaterialDrawer", corner, Color32{255, 250, 240, 235});
+    Image* drawer = AddArtImage(scene, "MaterialDrawer", corner, UiSprites::kDrawerPanel);
     RectTransform& drawerRect = *drawer->rectTransform();
     drawerRect.SetPivot({0.0f, 0.5f});
     drawerRect.SetSizeDelta({300.0f, 840.0f});
@@ -370,7 +370,7 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     glow->gameObject().SetActive(false);
     ui.fluorescentButtonBackground = &glow->gameObject();
 
-    Image* handle = AddImage(scene, "DrawerHandle", drawerRect, Color32{250, 200, 90, 255});
+    Image* handle = AddArtImage(scene, "DrawerHandle", drawerRect, UiSprites::kDrawerHandle);
     handle->rectTransform()->SetPivot({1.0f, 0.5f});
     handle->rectTransform()->SetSizeDelta({48.0f, 160.0f});
     handle->rectTransform()->SetAnchoredPosition({-150.0f, 0.0f});

@@ -38,6 +38,9 @@ inline constexpr std::string_view kConfirm = "button_confirm";
 inline constexpr std::string_view kCancel = "button_cancel";
 // The strip a confirmation slides out on, 256 x 112; it stretches with its rectangle.
 inline constexpr std::string_view kConfirmStrip = "confirm_strip";
+// The palette drawer (150 x 420, drawn stretched to its rectangle) and its handle (48 x 160).
+inline constexpr std::string_view kDrawerPanel = "drawer_panel";
+inline constexpr std::string_view kDrawerHandle = "drawer_handle";
 // The zoom slider: its track (64 x 448), fill (32 x 400) and handle (96 x 96).
 inline constexpr std::string_view kSliderTrack = "slider_track";
 inline constexpr std::string_view kSliderFill = "slider_fill";

@@ -25,7 +25,7 @@ TEST(UiArtTest, EveryNamedSpriteAndEveryButtonsPressedStateIsInTheBuiltAtlas) {
         EXPECT_EQ(UiSprite(world, std::string(button) + "_pressed")->nativeSize(), Vec2(128.0f)) << button;
     }
     for (const std::string_view art :
-         {UiSprites::kConfirmStrip, UiSprites::kSliderTrack, UiSprites::kSliderFill, UiSprites::kSliderHandle,
+         {UiSprites::kConfirmStrip, UiSprites::kDrawerPanel, UiSprites::kDrawerHandle, UiSprites::kSliderTrack, UiSprites::kSliderFill, UiSprites::kSliderHandle,
           UiSprites::kPadlock, UiSprites::kStar, UiSprites::kLoadingBackground, UiSprites::kLogo,
           UiSprites::kLoadingSpinner}) {
         EXPECT_TRUE(UiSprite(world, art)->isBound()) << art;
