@@ -15,6 +15,7 @@
 
 #include "engine/app/app_main.h"
 #include "engine/core/log.h"
+#include "engine/device/application.h"
 #include "engine/device/screen.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
@@ -92,17 +93,24 @@ private:
     Seen& seen_;
 };
 
+// Records the touches and ends the run a second after the click has ended, so a slow machine
+// (xdotool finding the window late) still sees the whole click.
 class TouchLog : public Behaviour {
 public:
     explicit TouchLog(std::vector<Touch>& touches) : touches_(touches) {}
 
 protected:
     void Update() override {
-        for (const Touch& touch : Input::GetTouches()) touches_.push_back(touch);
+        for (const Touch& touch : Input::GetTouches()) {
+            touches_.push_back(touch);
+            if (touch.phase == TouchPhase::Ended) framesToQuit_ = 60;
+        }
+        if (framesToQuit_ > 0 && --framesToQuit_ == 0) Application::Quit();
     }
 
 private:
     std::vector<Touch>& touches_;
+    int framesToQuit_ = 0;
 };
 
 TEST(WindowTest, TheWindowRunsTheGameAndTheMouseTouchesIt) {
@@ -135,7 +143,7 @@ TEST(WindowTest, TheWindowRunsTheGameAndTheMouseTouchesIt) {
     options.width = 320;
     options.height = 240;
     options.notch = 20;
-    options.seconds = 2.0;
+    options.seconds = 60.0;  // an upper bound: the click ends the run
     options.dataDir = data.path();
     // Once the window is up: a click 100 pixels from its left edge and 60 from its top.
     std::thread mouse([] {
