@@ -98,13 +98,20 @@ void IronCombine::Start() {
     if (iron) cachedIronPos = iron->transform().localPosition();
 }
 
-void IronCombine::IronPearls() { StartCoroutine(IronPearlsCoroutine()); }
+// A second press while the board is still on its way home would check it a second time when it
+// arrives and leave ironing mode at once: it is ignored.
+void IronCombine::IronPearls() {
+    if (recentring_) return;
+    StartCoroutine(IronPearlsCoroutine());
+}
 
 Routine IronCombine::IronPearlsCoroutine() {
     if (ExtendListener* panels = ExtendListener::Instance()) panels->Close();
     if (AudioManager* audio = AudioManager::Instance()) audio->SFXback();
+    recentring_ = true;
     Routine recentring = Recentre();
     co_await recentring;
+    recentring_ = false;
 
     PearlInteraction* pearls = PearlInteraction::Instance();
     if (pearls == nullptr || pearls->GetCurPearls() <= 0) co_return;
@@ -161,6 +168,7 @@ void IronCombine::EnableIroning() {
     ShowBuilderButtons(false);
     PlayPaperSound();
 
+    StopPaperAndIron();
     TweenManager& tweens = Tweens();
     if (iron) iron->transform().SetLocalRotation(kIdentityRotation);
     if (ironingPaper) {
@@ -194,6 +202,7 @@ void IronCombine::DisableIroning() {
 }
 
 void IronCombine::SendHome(std::function<void()> whenPaperHome) {
+    StopPaperAndIron();
     TweenManager& tweens = Tweens();
     if (iron) tweens.LocalMove(iron->transform(), cachedIronPos, kIronSeconds).SetEase(Ease::InOutCubic);
     if (!ironingPaper) {
@@ -204,6 +213,14 @@ void IronCombine::SendHome(std::function<void()> whenPaperHome) {
         .SetDelay(kFollowDelay)
         .SetEase(Ease::InOutCubic)
         .OnComplete(std::move(whenPaperHome));
+}
+
+// A move still under way is dropped with its callback: leaving before the paper has landed must
+// not hide the outline afterwards.
+void IronCombine::StopPaperAndIron() {
+    TweenManager& tweens = Tweens();
+    if (ironingPaper) tweens.Kill(ironingPaper.Get());
+    if (iron) tweens.Kill(iron.Get());
 }
 
 void IronCombine::IroningBegan() {

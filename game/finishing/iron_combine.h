@@ -115,10 +115,13 @@ private:
     void ShakeBoard();
     // Iron home over 1.25 s, the paper over 1 s half a second later; then the callback.
     void SendHome(std::function<void()> whenPaperHome);
+    void StopPaperAndIron();
     void Finish();
     void FinishPiece();
 
     IroningState state_ = IroningState::Building;
+    // A press is waiting for the board to come home.
+    bool recentring_ = false;
 };
 
 }  // namespace kivo

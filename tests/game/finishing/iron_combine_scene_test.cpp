@@ -181,6 +181,22 @@ TEST_F(IronCombineSceneTest, TwoPressesEnterAndLeaveIroningMode) {
     EXPECT_TRUE(Shown("Outline"));
 }
 
+TEST_F(IronCombineSceneTest, PressesWhileTheBoardOrThePaperMovesLeaveNothingHalfDone) {
+    OpenReady();
+    TapPegs({1});
+    world_.Find("Root")->transform().SetPosition({0.2f, 0.0f, 0.0f});
+    PressIron();
+    world_.StepSeconds(0.3);
+    PressIron();  // still recentring
+    world_.StepSeconds(1.2);
+    EXPECT_TRUE(Beads().ironingMode) << "entered once";
+    PressIron();  // the paper is still landing
+    world_.StepSeconds(2.0);
+    EXPECT_EQ(Ironing().state(), IroningState::Building);
+    EXPECT_TRUE(Shown("Outline"));
+    EXPECT_FALSE(Shown("IroningOverlay"));
+}
+
 TEST_F(IronCombineSceneTest, TheFirstDragOfTheIronSlidesTheButtonAwayOnce) {
     OpenReady();
     TapPegs({1});
