@@ -34,7 +34,7 @@ constexpr std::string_view kTurnedGrayscalePattern = "delfin_09_16_2015_13_08_28
 
 // Where paper and iron come to rest over the board (its centre is at world (−3.07, −3.97)).
 constexpr Vec3 kPaperOverBoard{-3.07f, -3.97f, 0.0f};
-constexpr Vec3 kIronOverBoard{-2.5f, -3.96f, -0.2f};
+constexpr Vec3 kIronOverBoard{-2.5f, -3.96f, PearlInteraction::kIronHeight};
 constexpr float kPaperSeconds = 1.0f;
 constexpr float kIronSeconds = 1.25f;
 // The second of the two moves waits this long after the first starts.
