@@ -243,6 +243,10 @@ TEST_F(IronCombineSceneTest, ATouchOnTheIronThatNeverMovesLetsItGoAndIroningGoes
     LogCapture log;
     GrabIron();
     EXPECT_NE(Beads().ironFingerId, -1);
+    // Another finger's moves are not the iron's.
+    touch_.Down({300.0f, 300.0f}, 1);
+    touch_.Move({340.0f, 320.0f}, 1);
+    touch_.Up({340.0f, 320.0f}, 1);
     touch_.Up(IronPoint(Vec2(Iron().position())));
     EXPECT_EQ(Beads().ironFingerId, -1);
     EXPECT_FALSE(log.ContainsText("ironing ended"));
