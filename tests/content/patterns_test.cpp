@@ -18,14 +18,14 @@
 #include "tools/patterns/bead_palette.h"
 #include "tests/engine/io/temporary_folder.h"
 #include "tools/patterns/pack_list.h"
+#include "tests/content/built_content.h"
 
 namespace kivo {
 namespace {
 
-const std::string kContentDir = KIVO_CONTENT_DIR;
-const std::string kContentSourceDir = KIVO_CONTENT_SOURCE_DIR;
-const char* const kIslands[] = {"Traffic", "Circus",      "Princess", "Christmas", "Underwater",
-                                "Cloud",   "Fluorescent", "Pirate",   "Jungle"};
+using test::kContentDir;
+using test::kContentSourceDir;
+using test::kIslands;
 
 // The first pattern of each pack as the game's first-version test saves name them, in pack order.
 std::vector<std::string> FirstVersionNames(std::string_view island) {
