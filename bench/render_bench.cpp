@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.h"
@@ -55,6 +57,33 @@ void BM_FrameWithManyRenderers(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWithManyRenderers)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// Many drawn objects made under one parent and destroyed one by one, as a large board's bead
+// pool is made and a page of pieces goes: registration and removal must stay linear in all.
+void BM_ManyRenderersUnderOneParent(benchmark::State& state) {
+    World world;
+    const auto bead = MeshBuilders::RoundedTube(1.2f, 0.55f, 1.0f, 0.2f, 6);
+    const auto lit = std::make_shared<Material>("bead", ShaderKind::Lit);
+    const int count = static_cast<int>(state.range(0));
+    std::vector<GameObject*> children;
+    for (auto _ : state) {
+        Transform& parent = world.CreateGameObject("parent")->transform();
+        children.clear();
+        for (int i = 0; i < count; ++i) {
+            GameObject* child = world.CreateGameObject("bead");
+            child->transform().SetParent(&parent, false);
+            child->AddComponent<MeshFilter>()->SetSharedMesh(bead);
+            child->AddComponent<MeshRenderer>()->SetSharedMaterial(lit);
+            children.push_back(child);
+        }
+        world.Step();
+        for (GameObject* child : children) Destroy(child);
+        world.Step();
+        Destroy(&parent.gameObject());
+        world.Step();
+    }
+}
+BENCHMARK(BM_ManyRenderersUnderOneParent)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 constexpr int kBoardSide = 29;
 

@@ -18,7 +18,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
 #include "engine/device/application.h"
-#include "engine/device/quality_settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/store/preferences.h"
@@ -142,13 +141,12 @@ bool RunWorld(const AppOptions& options, const GameEntry& game, std::unique_ptr<
         err << "kivo: " << error << "\n";
         return false;
     }
-    // The game's start-up picks the anti-aliasing, so the window opens after it.
     if (!StartGame(world, options, game, error)) {
         err << "kivo: " << error << "\n";
         return false;
     }
     window = SdlWindow::Open(
-        WindowRequest{"Kivo", options.width, options.height, options.fullscreen, QualitySettings::antiAliasing()}, error);
+        WindowRequest{"Kivo", options.width, options.height, options.fullscreen}, error);
     if (window == nullptr) {
         err << "kivo: cannot open a window (" << error << "); " << kHeadlessHint << "\n";
         return false;
@@ -156,8 +154,7 @@ bool RunWorld(const AppOptions& options, const GameEntry& game, std::unique_ptr<
     std::unique_ptr<RenderBackend> renderer;
     if (game.makeWindowRenderer) {
         renderer = game.makeWindowRenderer(GlContextInfo{window->drawableWidth(), window->drawableHeight(),
-                                                         window->samples(), window->glMajorVersion(),
-                                                         window->glMinorVersion(), false});
+                                                         window->glMajorVersion(), window->glMinorVersion(), false});
     }
     const bool clearOnly = renderer == nullptr;
     if (!clearOnly) world.Service<RenderSystem>().SetBackend(std::move(renderer));

@@ -14,7 +14,6 @@ namespace kivo {
 struct GlContextInfo {
     int width = 0;  // of the drawable, in pixels
     int height = 0;
-    int samples = 0;  // multisampling of the default framebuffer
     int majorVersion = 3;
     int minorVersion = 3;
     bool es = false;  // an OpenGL ES context

@@ -10,18 +10,20 @@ namespace {
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
 
-// The context attributes for the next window. An OpenGL ES 3.0 build changes only the
-// profile and the version here.
-void RequestContext(int samples) {
+// The context attributes for the next window. The renderer draws into a buffer of its own,
+// anti-aliased as the quality settings say, and only copies it to the window, so the window's
+// buffer needs neither samples nor depth. An OpenGL ES 3.0 build changes only the profile and
+// the version here.
+void RequestContext() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -29,34 +31,22 @@ void RequestContext(int samples) {
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int samples = request.samples;
-    while (true) {
-        RequestContext(samples);
-        SDL_Window* window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              request.width, request.height, flags);
-        SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-        if (context != nullptr) {
-            if (samples != request.samples) {
-                Log::Warning("Anti-aliasing with " + std::to_string(request.samples) +
-                             " samples is not available here; drawing without it.");
-            }
-            auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, samples));
-            if (opened->glVersion_ >= kGlMajor * 10 + kGlMinor) return opened;
-            error = "OpenGL " + std::to_string(kGlMajor) + "." + std::to_string(kGlMinor) + " is not available";
-            return nullptr;
-        }
-        const std::string reason = SDL_GetError();
+    RequestContext();
+    SDL_Window* window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          request.width, request.height, flags);
+    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+    if (context == nullptr) {
+        error = "no OpenGL " + std::to_string(kGlMajor) + "." + std::to_string(kGlMinor) + " window: " + SDL_GetError();
         if (window != nullptr) SDL_DestroyWindow(window);
-        if (samples == 0) {
-            error = "no OpenGL " + std::to_string(kGlMajor) + "." + std::to_string(kGlMinor) + " window: " + reason;
-            return nullptr;
-        }
-        samples = 0;
+        return nullptr;
     }
+    auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
+    if (opened->glVersion_ >= kGlMajor * 10 + kGlMinor) return opened;
+    error = "OpenGL " + std::to_string(kGlMajor) + "." + std::to_string(kGlMinor) + " is not available";
+    return nullptr;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, SDL_GLContext context, int samples)
-    : window_(window), context_(context), samples_(samples) {
+SdlWindow::SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
     SDL_GL_MakeCurrent(window_, context_);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     glVersion_ = epoxy_gl_version();

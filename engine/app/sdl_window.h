@@ -12,7 +12,6 @@ struct WindowRequest {
     int width = 1280;
     int height = 800;
     bool fullscreen = false;
-    int samples = 0;  // multisampling; dropped with a warning where the display has none
 };
 
 // A resizable window with an OpenGL 3.3 core context, current on this thread. The video
@@ -29,7 +28,6 @@ public:
     int height() const;
     int drawableWidth() const;  // in pixels
     int drawableHeight() const;
-    int samples() const { return samples_; }
     // The swap waits for the display's refresh.
     bool vsync() const { return vsync_; }
     // Of the display the window is on; 0 when it is not known.
@@ -40,11 +38,10 @@ public:
     void Swap();
 
 private:
-    SdlWindow(SDL_Window* window, SDL_GLContext context, int samples);
+    SdlWindow(SDL_Window* window, SDL_GLContext context);
 
     SDL_Window* window_;
     SDL_GLContext context_;
-    int samples_;
     bool vsync_ = false;
     int glVersion_ = 0;
 };

@@ -37,8 +37,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
+    // A child is in its parent's list once: the search stops there, and children that go in
+    // the order they came (a whole row destroyed) are found at once.
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
     MarkChanged();
 }

@@ -43,12 +43,28 @@ void RenderSystem::Add(Camera& camera) { AddOnce(cameras_, &camera); }
 void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
 void RenderSystem::Add(Light& light) { AddOnce(lights_, &light); }
 void RenderSystem::Remove(Light& light) { std::erase(lights_, &light); }
+// Each renderer knows its slot, so that thousands registered or removed at once (a large board's
+// beads, a scene going) cost time linear in their number. A removal leaves a hole, closed before
+// the next drawing, so the renderers keep their order of registration.
 void RenderSystem::Add(Renderer& renderer) {
-    if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer)) AddOnce(meshRenderers_, meshRenderer);
+    auto* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer);
+    if (meshRenderer == nullptr || renderer.drawSlot_ >= 0) return;
+    renderer.drawSlot_ = static_cast<int>(meshRenderers_.size());
+    meshRenderers_.push_back(meshRenderer);
 }
 
 void RenderSystem::Remove(Renderer& renderer) {
-    if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer)) std::erase(meshRenderers_, meshRenderer);
+    if (renderer.drawSlot_ < 0) return;
+    meshRenderers_[static_cast<std::size_t>(renderer.drawSlot_)] = nullptr;
+    renderer.drawSlot_ = -1;
+    rendererHoles_ = true;
+}
+
+void RenderSystem::CloseRendererHoles() {
+    if (!rendererHoles_) return;
+    rendererHoles_ = false;
+    std::erase(meshRenderers_, nullptr);
+    for (std::size_t i = 0; i < meshRenderers_.size(); ++i) meshRenderers_[i]->drawSlot_ = static_cast<int>(i);
 }
 void RenderSystem::Add(ParticleSystem& system) { AddOnce(particleSystems_, &system); }
 void RenderSystem::Remove(ParticleSystem& system) { std::erase(particleSystems_, &system); }
@@ -91,6 +107,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
 void RenderSystem::CollectDrawables() {
     drawables_.clear();
+    CloseRendererHoles();
     for (const MeshRenderer* renderer : meshRenderers_) {
         if (renderer->sharedMaterials().empty()) continue;
         const MeshFilter* filter = renderer->meshFilter();

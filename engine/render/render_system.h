@@ -72,6 +72,7 @@ private:
     void Remove(Light& light);
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
+    void CloseRendererHoles();
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);
 
@@ -96,7 +97,8 @@ private:
     std::array<bool, kShaderKindCount> supported_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
-    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<MeshRenderer*> meshRenderers_;  // in order of registration; none in a removed one's slot
+    bool rendererHoles_ = false;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<std::string> pendingCaptures_;
     OverlaySource overlaySource_;

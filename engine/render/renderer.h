@@ -30,8 +30,10 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
     std::vector<std::shared_ptr<Material>> materials_;
     bool ownsFirstMaterial_ = false;
+    int drawSlot_ = -1;  // in the render system's list while registered
 };
 
 }  // namespace kivo
