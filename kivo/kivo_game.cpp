@@ -12,14 +12,20 @@
 #include "engine/ui/image.h"
 #include "game/creator/creator_settings.h"
 #include "game/frame/loading_screen.h"
+#include "kivo/demo_script.h"
 #include "scenes/scene_registry.h"
 #include "scenes/startup.h"
 
 namespace kivo {
 namespace {
 
+// The demo plays with most of the game unlocked, the fluorescent colours and the light switch
+// among it; it has a data folder of its own, so no player's progress is touched.
 KivoZazivuzeLaunchMode LaunchMode(const AppOptions& options) {
-    if (options.launchMode.empty()) return KivoZazivuzeLaunchMode::Normal;
+    if (options.launchMode.empty()) {
+        return options.demo.empty() ? KivoZazivuzeLaunchMode::Normal
+                                    : KivoZazivuzeLaunchMode::CheatProgessWithMostStuffUnlocked;
+    }
     return LaunchModeFromName(options.launchMode).value_or(KivoZazivuzeLaunchMode::Normal);
 }
 
@@ -73,6 +79,7 @@ bool CheckGameOptions(const AppOptions& options, std::string& error) {
 GameEntry KivoGame() {
     GameEntry game;
     game.firstScene = std::string(kStartupScene);
+    game.demoScript = DemoScript();
     game.setUp = [](World& world, const AppOptions& options) {
         const KivoZazivuzeLaunchMode mode = LaunchMode(options);
         LoadContentCatalog(world, options.contentDir);

@@ -58,6 +58,27 @@ std::string ParseSeconds(AppOptions& options, std::string_view text) {
     return {};
 }
 
+int DaysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+std::string ParseDate(AppOptions& options, std::string_view text) {
+    const std::string problem = "--date wants YYYY-MM-DD, like 2024-07-01, not " + Quoted(text);
+    DateTime date;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !ParseWhole(text.substr(0, 4), date.year) ||
+        !ParseWhole(text.substr(5, 2), date.month) || !ParseWhole(text.substr(8, 2), date.day)) {
+        return problem;
+    }
+    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > DaysInMonth(date.year, date.month)) {
+        return problem;
+    }
+    options.date = date;
+    return {};
+}
+
 auto Flag(bool AppOptions::*field) {
     return [field](AppOptions& options, std::string_view) {
         options.*field = true;
@@ -85,12 +106,13 @@ const std::vector<OptionDefinition>& Definitions() {
          Text(&AppOptions::launchMode, "--launch-mode")},
         {"--creator", "", "creator mode: designers export their boards as patterns",
          Flag(&AppOptions::creator)},
+        {"--date", "YYYY-MM-DD", "the date the game sees, the season with it (default today)", ParseDate},
         {"--notch", "PIXELS", "simulate a notch: the safe area leaves PIXELS free at each side", ParseNotch},
         {"--headless", "", "run without a window at a fixed step",
          Flag(&AppOptions::headless)},
         {"--script", "FILE", "run an automation script (with --headless)",
          Text(&AppOptions::script, "--script")},
-        {"--demo", "DIR", "play the built-in demo and write its screenshots to DIR (with --headless)",
+        {"--demo", "DIR", "play the built-in demo in DIR/data and write its screenshots to DIR (with --headless)",
          Text(&AppOptions::demo, "--demo")},
         {"--frame-stats", "FILE", "write one line per frame: frame, game time, logic ms, render ms",
          Text(&AppOptions::frameStats, "--frame-stats")},
@@ -114,6 +136,7 @@ std::string CheckCombination(const AppOptions& o) {
     if (!o.script.empty() && !o.demo.empty()) return "--script and --demo cannot run together";
     if (!o.script.empty() && !o.headless) return "--script runs without a window: add --headless";
     if (!o.demo.empty() && !o.headless) return "--demo runs without a window: add --headless";
+    if (!o.demo.empty() && !o.dataDir.empty()) return "--demo plays in a data folder of its own, DIR/data: drop --data-dir";
     if (o.fullscreen && o.headless) return "--fullscreen needs a window: drop --headless";
     if (o.seconds && (!o.script.empty() || !o.demo.empty())) {
         return "--seconds does not go with --script or --demo: the script decides when the run ends";

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/date_time.h"
+
 namespace kivo {
 
 inline constexpr double kDefaultHeadlessSeconds = 5.0;
@@ -19,6 +21,8 @@ struct AppOptions {
     std::string launchMode;  // empty: the game's default
     bool creator = false;
     int notch = 0;  // pixels of safe-area inset at each side of a landscape screen
+    // The date the game sees (the season follows it), the clock's time of day kept; none: today.
+    std::optional<DateTime> date;
     bool headless = false;
     std::string script;
     std::string frameStats;

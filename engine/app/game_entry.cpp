@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/io/date_time.h"
 #include "engine/io/paths.h"
 
 namespace kivo {
@@ -11,6 +12,16 @@ bool StartGame(World& world, const AppOptions& options, const GameEntry& game, s
         std::error_code ignored;
         const std::filesystem::path absolute = std::filesystem::absolute(options.dataDir, ignored);
         SetPersistentDataPath(absolute.empty() ? options.dataDir : absolute.string());
+    }
+    if (options.date) {
+        // The time of day goes on, so that what is named by the time (pieces, photos) stays apart.
+        SetNowSource([date = *options.date] {
+            DateTime now = SystemNow();
+            now.year = date.year;
+            now.month = date.month;
+            now.day = date.day;
+            return now;
+        });
     }
     if (game.setUp) {
         error = game.setUp(world, options);

@@ -1,5 +1,6 @@
 #include "engine/app/headless_app.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -109,8 +110,10 @@ int RunHeadless(const AppOptions& options, const GameEntry& game, std::ostream& 
         return 1;
     }
     ApplyScreenGeometry(options.width, options.height, options.notch);
+    AppOptions run = options;
+    if (!run.demo.empty()) run.dataDir = (std::filesystem::path(run.demo) / "data").string();
     int status = 0;
-    if (!RunWorld(options, game, script, err, status)) return 1;
+    if (!RunWorld(run, game, script, err, status)) return 1;
     // As a device does when the app goes away; a failure is in the log.
     if (!Preferences::Instance().Save().Ok()) status = 1;
     return status;

@@ -20,6 +20,9 @@ struct DateTime {
 // 0 for Sunday to 6 for Saturday.
 int DayOfWeek(const DateTime& date);
 
+// The system clock's local date and time, whatever the source.
+DateTime SystemNow();
+
 // The local date and time now, as the current source tells it.
 DateTime Now();
 

@@ -39,12 +39,17 @@ TEST(AppOptionsTest, DefaultsAreAWindowOfTheDesignSize) {
 }
 
 TEST(AppOptionsTest, ValuesMayFollowAnEqualsSign) {
-    const AppOptionsParse parse = Parse({"--size=640X480", "--headless", "--demo=shots", "--data-dir=a=b"});
+    const AppOptionsParse parse = Parse({"--size=640X480", "--headless", "--script=run.txt", "--data-dir=a=b",
+                                         "--date=2024-02-29"});
     ASSERT_TRUE(parse.Ok()) << parse.error;
     EXPECT_EQ(parse.options.width, 640);
     EXPECT_EQ(parse.options.height, 480);
-    EXPECT_EQ(parse.options.demo, "shots");
+    EXPECT_EQ(parse.options.script, "run.txt");
     EXPECT_EQ(parse.options.dataDir, "a=b");
+    ASSERT_TRUE(parse.options.date.has_value());
+    EXPECT_EQ(parse.options.date->year, 2024);
+    EXPECT_EQ(parse.options.date->month, 2);
+    EXPECT_EQ(parse.options.date->day, 29);
 }
 
 TEST(AppOptionsTest, HelpNeedsNothingElseToBeRight) {
@@ -83,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--headless", "--seconds", "0"}, "--seconds wants a number of seconds above 0, not \"0\""},
         BadCommandLine{{"--script", "run.txt"}, "--script runs without a window: add --headless"},
         BadCommandLine{{"--demo", "shots"}, "--demo runs without a window: add --headless"},
+        BadCommandLine{{"--headless", "--demo", "shots", "--data-dir", "mine"},
+                       "--demo plays in a data folder of its own, DIR/data: drop --data-dir"},
+        BadCommandLine{{"--date", "2023-02-29"}, "--date wants YYYY-MM-DD, like 2024-07-01, not \"2023-02-29\""},
+        BadCommandLine{{"--date", "2024-7-1"}, "--date wants YYYY-MM-DD, like 2024-07-01, not \"2024-7-1\""},
         BadCommandLine{{"--headless", "--script", "a", "--demo", "b"}, "--script and --demo cannot run together"},
         BadCommandLine{{"--headless", "--fullscreen"}, "--fullscreen needs a window: drop --headless"},
         BadCommandLine{{"--headless", "--script", "a", "--seconds", "3"},
