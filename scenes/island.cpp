@@ -9,6 +9,7 @@
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/world.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -274,6 +275,10 @@ ParticleSystem* AddSparkles(Scene& scene, const std::string& name, Transform& pa
     particles->rateOverTime = 0.0f;
     particles->bursts = {{0.0f, count}};
     particles->maxParticles = count;
+    // Drawn with the canvas (no camera could show it over the UI): soft round sparks.
+    auto material = std::make_shared<Material>("Sparkle", ShaderKind::Additive);
+    material->SetMainTexture(RoundSprite("Sparkle", Color32{255, 255, 255, 255}, 32)->texture()->texture());
+    particles->material = std::move(material);
     return particles;
 }
 
@@ -351,7 +356,9 @@ SelectPatternUIController* AddSelectionScreen(Scene& scene, RectTransform& canva
     }
     screen->beadProgress = beads;
 
+    // A soft veil while a completion plays; the reveal flashes it brighter for a moment.
     Image* flash = AddImage(scene, "WhiteFlash", container, Color32{255, 255, 255, 255});
+    flash->color = Color{1.0f, 1.0f, 1.0f, 0.35f};
     Stretch(*flash->rectTransform());
     flash->raycastTarget = false;
     flash->gameObject().SetActive(false);

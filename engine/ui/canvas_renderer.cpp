@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -57,6 +58,27 @@ bool SetSprite(OverlayQuad& quad, const Sprite* sprite) {
     return true;
 }
 
+// A particle system under an overlay canvas is drawn with it, in its place among the UI: the
+// canvas covers the cameras, so a camera could never show it. Each particle is a square of its
+// size in screen pixels, tinted by its colour and the system's material.
+void AddParticles(const ParticleSystem& system, bool clipped, const PixelRect& clip, std::vector<OverlayQuad>& quads) {
+    const Material* material = system.material.get();
+    const Color tint = material != nullptr ? material->color() : Color{1.0f, 1.0f, 1.0f, 1.0f};
+    const Texture* texture = material != nullptr ? material->mainTexture().get() : nullptr;
+    for (const Particle& particle : system.particles()) {
+        const Vec2 centre(particle.position);
+        const Vec2 half(particle.size * 0.5f);
+        OverlayQuad quad;
+        quad.corners = {centre - half, centre + Vec2(-half.x, half.y), centre + half, centre + Vec2(half.x, -half.y)};
+        quad.texture = texture;
+        const Color& c = particle.color;
+        quad.color = Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        quad.clipped = clipped;
+        quad.clip = clip;
+        if (quad.color.a > 0.0f) quads.push_back(quad);
+    }
+}
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(World& world)
@@ -97,6 +119,11 @@ void CanvasRenderer::Visit(Transform& node, bool clipped, PixelRect clip, std::v
         if (alpha > 0.0f && quad.fillAmount > 0.0f && SetSprite(quad, image->ShownSprite().get())) {
             quads.push_back(quad);
         }
+    }
+
+    if (const ParticleSystem* particles = object.GetComponent<ParticleSystem>();
+        particles != nullptr && particles->enabled()) {
+        AddParticles(*particles, clipped, clip, quads);
     }
 
     if (const RectMask* mask = GetFinalComponent<RectMask>(object); mask != nullptr && mask->enabled()) {

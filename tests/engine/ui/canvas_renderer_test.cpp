@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -78,6 +79,30 @@ TEST_F(CanvasRendererTest, MasksClipTheirDescendantsToWhereTheyOverlap) {
     ASSERT_EQ(Frame().size(), 1u);
     EXPECT_TRUE(quads[0].clipped);
     EXPECT_EQ(quads[0].clip, (PixelRect{512 - 10, 384 - 50, 60, 100}));
+}
+
+// No camera could show them under the canvas: they are drawn with it, where they are in the UI.
+TEST_F(CanvasRendererTest, AParticleSystemUnderTheCanvasIsDrawnAsSquaresOfItsParticles) {
+    RectTransform& place = MakeRect("sparkles", root(), {0, 0}, {0, 0});
+    auto* sparkles = place.gameObject().AddComponent<ParticleSystem>();
+    sparkles->playOnAwake = false;
+    sparkles->rateOverTime = 0.0f;
+    sparkles->bursts = {{0.0f, 3}};
+    sparkles->startSpeed = 0.0f;
+    sparkles->startSize = 10.0f;
+    sparkles->endSize = 10.0f;
+    sparkles->startColor = Color{1, 0.5f, 0, 1};
+    sparkles->endColor = Color{1, 0.5f, 0, 1};
+    MakeImage("over", root(), {0, 0}, {10, 10});
+    sparkles->Play();
+    world.Step();
+    ASSERT_EQ(Frame().size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(quads[i].color, (Color{1, 0.5f, 0, 1}));
+        EXPECT_EQ(quads[i].corners[2] - quads[i].corners[0], Vec2(10, 10));
+        EXPECT_EQ((quads[i].corners[0] + quads[i].corners[2]) * 0.5f, Vec2(512, 384));
+    }
+    EXPECT_EQ(quads[3].corners[0], Vec2(507, 379));  // the image after them is drawn over them
 }
 
 TEST_F(CanvasRendererTest, WorldSpaceCanvasesAreNotDrawnOverTheScreen) {
