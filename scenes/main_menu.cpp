@@ -131,8 +131,12 @@ constexpr float kIslandScale = 0.85f;
 constexpr float kBoardRingRadius = 4.7f;
 constexpr float kBoardScale = 1.25f;
 // The inspected piece, in front of the gallery camera; the darkening behind it.
-constexpr Vec3 kTargetPlacerOffset{0.0f, 0.0f, 2.6f};
+constexpr Vec3 kTargetPlacerOffset{0.0f, 0.0f, 2.4f};
 constexpr Vec3 kFadeOffset{0.0f, 0.0f, 3.2f};
+// Every piece is stored turned the same way (content/pegboards/README.md, "plateRot") and the
+// gallery mirrors it; with this turn in the gallery camera's view an inspected piece shows as the
+// builder showed its board.
+constexpr Vec3 kInspectedPieceTurn{0.0f, 0.0f, 90.0f};
 
 constexpr Color kSkyColour{0.62f, 0.82f, 0.96f, 1.0f};
 
@@ -210,7 +214,7 @@ void AddCamera(ShapeKit& kit, MenuWorld& world) {
     world.cameraAnimator->SetController(CameraAnimation());
 
     world.targetPlacer =
-        &kit.Group("targetPlacer", &object->transform(), {kTargetPlacerOffset, Vec3(1.0f), {0.0f, 0.0f, 180.0f}})
+        &kit.Group("targetPlacer", &object->transform(), {kTargetPlacerOffset, Vec3(1.0f), kInspectedPieceTurn})
              ->transform();
     world.fadeBG =
         kit.AddWith("FadeBG", &object->transform(), MeshBuilders::Quad(12.0f, 8.0f),
@@ -265,12 +269,14 @@ void AddBackgrounds(ShapeKit& kit, MenuWorld& world) {
     world.winterBackground->SetActive(false);
 }
 
-// Long pale beams from the upper left, over the islands.
+// Pale beams from the upper left, above the islands and out of the gallery camera's sight. They
+// show once the menu view is entered.
 void AddGodRays(ShapeKit& kit, MenuWorld& world) {
-    world.godRays = kit.Group("GodRays", nullptr, {{-9.0f, 9.0f, -2.0f}});
+    world.godRays = kit.Group("GodRays", nullptr, {{-7.0f, 10.0f, -4.0f}});
+    world.godRays->SetActive(false);
     auto beam = MaterialOf("God Ray", ShaderKind::Additive, Color{0.08f, 0.075f, 0.05f, 1.0f});
     for (int ray = 0; ray < 4; ++ray) {
-        kit.AddWith("Ray", &world.godRays->transform(), MeshBuilders::Quad(1.2f + 0.5f * (ray % 2), 30.0f), beam,
+        kit.AddWith("Ray", &world.godRays->transform(), MeshBuilders::Quad(1.2f + 0.5f * (ray % 2), 14.0f), beam,
                     {{0.0f, 0.0f, 0.0f}, Vec3(1.0f), {0.0f, 0.0f, 28.0f + 11.0f * ray}});
     }
 }
@@ -604,11 +610,10 @@ void AddMainMenuController(GameObject& controller, const MenuWorld& world, const
         Call<MainMenuController>(*menu, [](MainMenuController& m) { m.EnableGallery(false); }));
 }
 
-// The controls leave the photo; the flash is hidden before the capture.
 void AddPhoto(Scene& scene, const MenuUi& ui) {
     auto* photo = scene.CreateGameObject("TakeScreenshot")->AddComponent<TakeScreenshot>();
-    for (GameObject* control : {&ui.openGallery->gameObject(), &ui.closeGallery->gameObject(), ui.pearlsNavigation,
-                                &ui.mute->gameObject(), &ui.closeInspection->gameObject(), ui.inputContainer}) {
+    // The controls shown while a piece is inspected: the photo shows them again afterwards.
+    for (GameObject* control : {&ui.mute->gameObject(), &ui.closeInspection->gameObject(), ui.inputContainer}) {
         photo->excludedUI.emplace_back(control);
     }
     photo->flash = ui.flash;
