@@ -152,7 +152,15 @@ void AddBackground(Scene& scene, RectTransform& canvas) {
     Stretch(*summer->rectTransform());
     Image* winter = AddImage(scene, "WinterBackground", holder, Color32{205, 220, 235, 255});
     Stretch(*winter->rectTransform());
-    for (Image* image : {summer, winter}) image->raycastTarget = false;
+    // The night island and the sea floor bring their own skies in either season.
+    const std::shared_ptr<Sprite> night = PlainSprite("NightSky", Color32{45, 25, 90, 255});
+    const std::shared_ptr<Sprite> deepSea = PlainSprite("DeepSea", Color32{40, 120, 170, 255});
+    for (Image* image : {summer, winter}) {
+        image->raycastTarget = false;
+        auto* sky = image->gameObject().AddComponent<IslandNameControlledImage>();
+        sky->defaultSprite = image->sprite();
+        sky->islandNamesAndRelatedImages = {{night, {"Fluorescent"}}, {deepSea, {"Underwater"}}};
+    }
     seasons->summerBackground = &summer->gameObject();
     seasons->winterBackground = &winter->gameObject();
 }
