@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -79,6 +80,14 @@ void AddParticles(const ParticleSystem& system, bool clipped, const PixelRect& c
     }
 }
 
+bool IsRootWorldSpace(const Canvas& canvas) {
+    if (canvas.renderMode != CanvasRenderMode::WorldSpace) return false;
+    for (Transform* up = canvas.transform().parent(); up != nullptr; up = up->parent()) {
+        if (up->gameObject().GetComponent<Canvas>() != nullptr) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(World& world)
@@ -90,20 +99,33 @@ CanvasRenderer::~CanvasRenderer() { render_.SetOverlaySource(nullptr); }
 
 void CanvasRenderer::CollectQuads(std::vector<OverlayQuad>& quads) {
     const std::span<Canvas* const> topmostFirst = canvases_.CanvasesTopmostFirst();
+    if (const Camera* camera = Camera::main(); camera != nullptr) {
+        for (auto canvas = topmostFirst.rbegin(); canvas != topmostFirst.rend(); ++canvas) {
+            if (IsRootWorldSpace(**canvas)) Visit((*canvas)->transform(), false, PixelRect{}, quads, camera);
+        }
+    }
     for (auto canvas = topmostFirst.rbegin(); canvas != topmostFirst.rend(); ++canvas) {
-        if ((*canvas)->isRootOverlay()) Visit((*canvas)->transform(), false, PixelRect{}, quads);
+        if ((*canvas)->isRootOverlay()) Visit((*canvas)->transform(), false, PixelRect{}, quads, nullptr);
     }
 }
 
-void CanvasRenderer::Visit(Transform& node, bool clipped, PixelRect clip, std::vector<OverlayQuad>& quads) {
+void CanvasRenderer::Visit(Transform& node, bool clipped, PixelRect clip, std::vector<OverlayQuad>& quads,
+                           const Camera* camera) {
     const GameObject& object = node.gameObject();
     if (!object.activeSelf()) return;
     const RectTransform* rect = AsRectTransform(&node);
     if (rect == nullptr) return;
-    const std::array<Vec3, 4> corners = rect->GetWorldCorners();
+    std::array<Vec3, 4> corners = rect->GetWorldCorners();
+    bool onScreen = true;
+    if (camera != nullptr) {
+        for (Vec3& corner : corners) {
+            corner = camera->WorldToScreenPoint(corner);
+            onScreen = onScreen && corner.z > 0.0f;
+        }
+    }
 
     const Image* image = GetFinalComponent<Image>(object);
-    if (image != nullptr && image->enabled()) {
+    if (image != nullptr && image->enabled() && onScreen) {
         OverlayQuad quad;
         for (std::size_t i = 0; i < corners.size(); ++i) quad.corners[i] = Vec2(corners[i]);
         const Color tint = image->StateTint();
@@ -121,8 +143,9 @@ void CanvasRenderer::Visit(Transform& node, bool clipped, PixelRect clip, std::v
         }
     }
 
+    // The cameras show the particles of a world-space canvas.
     if (const ParticleSystem* particles = object.GetComponent<ParticleSystem>();
-        particles != nullptr && particles->enabled()) {
+        camera == nullptr && particles != nullptr && particles->enabled()) {
         AddParticles(*particles, clipped, clip, quads);
     }
 
@@ -130,7 +153,7 @@ void CanvasRenderer::Visit(Transform& node, bool clipped, PixelRect clip, std::v
         clip = clipped ? Intersect(clip, Bounds(corners)) : Bounds(corners);
         clipped = true;
     }
-    for (Transform* child : node.children()) Visit(*child, clipped, clip, quads);
+    for (Transform* child : node.children()) Visit(*child, clipped, clip, quads, camera);
 }
 
 }  // namespace kivo

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
@@ -105,10 +106,26 @@ TEST_F(CanvasRendererTest, AParticleSystemUnderTheCanvasIsDrawnAsSquaresOfItsPar
     EXPECT_EQ(quads[3].corners[0], Vec2(507, 379));  // the image after them is drawn over them
 }
 
-TEST_F(CanvasRendererTest, WorldSpaceCanvasesAreNotDrawnOverTheScreen) {
+// A sign in the world: a canvas 10 units wide at z = 0, seen by the main camera from z = -10.
+TEST_F(CanvasRendererTest, AWorldSpaceCanvasIsDrawnWhereTheMainCameraSeesIt) {
     canvas->renderMode = CanvasRenderMode::WorldSpace;
+    RectTransform& sign = *canvas->rectTransform();
+    sign.SetSizeDelta({10, 10});
+    sign.SetLocalPosition(Vec3(0.0f));
     MakeImage("sign", root(), {0, 0}, {10, 10});
-    EXPECT_TRUE(Frame().empty());
+    EXPECT_TRUE(Frame().empty()) << "no camera sees it";
+
+    auto* camera = world.CreateGameObject("Camera")->AddComponent<Camera>();
+    camera->isMain = true;
+    camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
+    ASSERT_EQ(Frame().size(), 1u);
+    const Vec3 left = camera->WorldToScreenPoint({-5.0f, -5.0f, 0.0f});
+    const Vec3 right = camera->WorldToScreenPoint({5.0f, 5.0f, 0.0f});
+    EXPECT_NEAR(quads[0].corners[0].x, left.x, 0.01f);
+    EXPECT_NEAR(quads[0].corners[2].y, right.y, 0.01f);
+
+    camera->transform().SetPosition({0.0f, 0.0f, 10.0f});
+    EXPECT_TRUE(Frame().empty()) << "behind the camera";
 }
 
 }  // namespace
