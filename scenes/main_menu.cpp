@@ -281,27 +281,29 @@ void AddGodRays(ShapeKit& kit, MenuWorld& world) {
     }
 }
 
+Image* AddRingImage(Scene& scene, const std::string& name, Transform& parent, Color32 colour, float inner,
+                    float size) {
+    Image* image = AddRect(scene, name, &parent).gameObject().AddComponent<Image>();
+    image->SetSprite(RingSprite(name, colour, 128, inner));
+    image->rectTransform()->SetSizeDelta({size, size});
+    return image;
+}
+
 // The progress ring of an island: a world-space canvas under the island, below its rock, that
 // slides up into place and fades in when the menu turns to the islands.
 IslandRadialProgress* AddProgressRing(Scene& scene, Transform& island, float delay) {
     RectTransform& ring = AddRect(scene, "ProgressRing", &island);
     ring.gameObject().AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
     ring.SetSizeDelta({100.0f, 100.0f});
-    ring.SetLocalPosition({0.0f, -1.0f, -0.5f});
-    ring.SetLocalScale(Vec3(0.005f));
+    ring.SetLocalPosition({0.0f, -1.15f, -0.3f});
+    ring.SetLocalScale(Vec3(0.007f));
     RectTransform& container = AddRect(scene, "RadialContainer", &ring);
     container.SetSizeDelta({100.0f, 100.0f});
     container.gameObject().AddComponent<CanvasGroup>();
-    Image* sunbeams = AddImage(scene, "Sunbeams", container, Color32{255, 236, 140, 200});
-    sunbeams->SetSprite(RingSprite("Sunbeams", Color32{255, 236, 140, 200}, 128, 0.55f));
-    sunbeams->rectTransform()->SetSizeDelta({150.0f, 150.0f});
+    Image* sunbeams = AddRingImage(scene, "Sunbeams", container, Color32{255, 236, 140, 200}, 0.45f, 150.0f);
     sunbeams->gameObject().SetActive(false);
-    Image* background = AddImage(scene, "RadialBackground", container, Color32{255, 255, 255, 150});
-    background->SetSprite(RingSprite("RadialBackground", Color32{255, 255, 255, 150}, 128, 0.62f));
-    background->rectTransform()->SetSizeDelta({100.0f, 100.0f});
-    Image* radial = AddImage(scene, "Radial", container, Color32{255, 200, 40, 255});
-    radial->SetSprite(RingSprite("Radial", Color32{255, 200, 40, 255}, 128, 0.62f));
-    radial->rectTransform()->SetSizeDelta({100.0f, 100.0f});
+    Image* background = AddRingImage(scene, "RadialBackground", container, Color32{255, 255, 255, 190}, 0.5f, 100.0f);
+    Image* radial = AddRingImage(scene, "Radial", container, Color32{255, 200, 40, 255}, 0.5f, 100.0f);
     radial->type = ImageType::Filled;
     radial->SetFillAmount(0.0f);
 

@@ -23,7 +23,7 @@ namespace kivo {
 namespace {
 
 // The menu world as the player first sees it, drawn by the GL back-end over the built content
-// on a day in June (summer), once the entry's zoom on the islands is over.
+// on a day in June (summer), once the entry's zoom on the islands and the rings' intro are over.
 class MainMenuPictureTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 480;
@@ -58,7 +58,8 @@ protected:
         SceneLoader::Instance()->LoadLevel(kMainMenuScene);
         for (int frame = 0; frame < 60 * 10 && completions_ == 0; ++frame) world_.Step();
         EXPECT_EQ(completions_, 1) << "the loading screen left";
-        world_.StepSeconds(MainMenuController::kSwitchSeconds + 0.5);
+        // The zoom, then the rings sliding in one after another.
+        world_.StepSeconds(MainMenuController::kSwitchSeconds + 1.5);
         return world_.Service<RenderSystem>().CaptureScreenshotAsTexture();
     }
 
