@@ -418,6 +418,10 @@ void BuildIslandScene(Scene& scene) {
     controller->AddComponent<UINavigation>();
     setup->canvas = canvas;
     setup->scrollRect = islandView;
+    // The scroll position the pack, pattern and strip taps store is the one the child left.
+    islandView->onValueChanged.AddListener([setup = Ref<IslandSetup>(setup)](Vec2) {
+        if (setup) setup->UpdateScrollAmount();
+    });
     GameObject* strip = AddMenuStrip(scene, canvasRect, *setup);
     GameObject* invitation = AddInvitation(scene, canvasRect);
     setup->invitationBtn = invitation;

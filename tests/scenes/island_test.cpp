@@ -80,6 +80,17 @@ TEST_F(IslandSceneTest, MenuKivoKeepsItsOwnActionAndGoesToTheMenu) {
     EXPECT_EQ(PublicStaticVars::island, "Traffic");
 }
 
+// Wherever the child has scrolled to, opening a pack remembers it for the next visit.
+TEST_F(IslandSceneTest, OpeningAPackStoresWhereTheIslandWasScrolledTo) {
+    WriteIsland(kSharingPacks);
+    OpenIsland();
+    Setup().scrollRect->SetHorizontalNormalizedPosition(0.1f);
+    world_.StepFrames(2);
+    Tap("Pack01");
+    EXPECT_NEAR(store_.GetFloat("Traffic_scroll", -1.0f), 0.1f, 1e-4f);
+    EXPECT_TRUE(Setup().selectPatternUIController->container->activeSelf());
+}
+
 TEST_F(IslandSceneTest, AStoredScrollPositionOfOneShowsTheIslandScrolledToItsEnd) {
     WriteIsland(kSharingPacks);
     store_.SetFloat("Traffic_scroll", 1.0f);
