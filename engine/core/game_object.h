@@ -111,4 +111,10 @@ private:
     std::size_t worldIndex_ = 0;
 };
 
+// Shows or hides the object a reference names; a reference to none (never set, or destroyed)
+// is left alone, since scenes may leave optional objects out.
+inline void SetActiveIfAlive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 }  // namespace kivo

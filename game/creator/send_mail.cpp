@@ -9,7 +9,7 @@ namespace kivo {
 void SendMail::Awake() {
     CloseConfirmation();
     if (!enablePatternSave) {
-        if (patternSaveBtn) patternSaveBtn->SetActive(false);
+        SetActiveIfAlive(patternSaveBtn, false);
         return;
     }
     smtpServer = std::make_unique<SmtpClient>(mailSettings.host);
@@ -18,8 +18,8 @@ void SendMail::Awake() {
 void SendMail::OnDestroy() { StopSending(); }
 
 void SendMail::CloseConfirmation() {
-    if (patternConfirmation) patternConfirmation->SetActive(false);
-    if (errorDialog) errorDialog->SetActive(false);
+    SetActiveIfAlive(patternConfirmation, false);
+    SetActiveIfAlive(errorDialog, false);
 }
 
 Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, std::string darkImagePath) {
@@ -45,8 +45,7 @@ Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, 
         Log::Info("The pattern was mailed to the design team.");
     }
     CloseConfirmation();
-    const Ref<GameObject>& dialog = errorDetected ? errorDialog : patternConfirmation;
-    if (dialog) dialog->SetActive(true);
+    SetActiveIfAlive(errorDetected ? errorDialog : patternConfirmation, true);
 }
 
 IoStatus SendMail::StartSending(MailMessage message) {

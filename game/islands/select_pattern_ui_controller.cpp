@@ -62,7 +62,7 @@ SelectablePattern* SelectPatternUIController::PatternAt(std::int32_t index) cons
 
 void SelectPatternUIController::Show(ContentContainer& pack, bool startIdleAnimation) {
     selectedContentContainer = &pack;
-    if (container) container->SetActive(true);
+    SetActiveIfAlive(container, true);
     ApplyPackStates(pack);
     if (beadProgress) beadProgress->SetProgress(pack.GetCompletedPatternCount());
     if (SelectablePattern* focus = GetUncompletedUnlockedPattern()) {
@@ -120,16 +120,14 @@ void SelectPatternUIController::ApplyPackLook(ContentContainer& pack) {
 
 void SelectPatternUIController::Hide() {
     selectedContentContainer = nullptr;
-    if (container) container->SetActive(false);
+    SetActiveIfAlive(container, false);
     DestroyIdleAnimationTweensAndReset();
     if (AudioManager* audio = AudioManager::Instance()) audio->SFXback();
     SetIslandObjectsShown(true);
 }
 
 void SelectPatternUIController::SetIslandObjectsShown(bool shown) {
-    for (const Ref<GameObject>& object : islandObjectsToDisableWhenShowing) {
-        if (object) object->SetActive(shown);
-    }
+    for (const Ref<GameObject>& object : islandObjectsToDisableWhenShowing) SetActiveIfAlive(object, shown);
 }
 
 // Sunbeams

@@ -7,8 +7,8 @@ namespace kivo {
 
 void BackgroundController::Start() {
     const bool winter = PublicStaticVars::activeSeason == Seasons::winter;
-    if (summerBackground) summerBackground->SetActive(!winter);
-    if (winterBackground) winterBackground->SetActive(winter);
+    SetActiveIfAlive(summerBackground, !winter);
+    SetActiveIfAlive(winterBackground, winter);
 }
 
 }  // namespace kivo

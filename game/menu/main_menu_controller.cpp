@@ -29,10 +29,6 @@ namespace {
 // The gallery sphere's resting orientation, which both switches turn it back to.
 const Vec3 kSphereOrientation{0.0f, 213.5f, 90.0f};
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void SetTrigger(const Ref<Animator>& animator, const char* trigger) {
     if (animator) animator->SetTrigger(trigger);
 }
@@ -61,9 +57,9 @@ void MainMenuController::OnDestroy() { LoadingScreen::LoadingComplete.Remove(thi
 // A piece was just ironed: the gallery view at once.
 void MainMenuController::SetUpGalleryView() {
     SetTrigger(camAnimator, "setOpenGallery");
-    SetShown(openGalleryBtn, false);
-    SetShown(closeGalleryBtn, true);
-    SetShown(pearlsNavigation, true);
+    SetActiveIfAlive(openGalleryBtn, false);
+    SetActiveIfAlive(closeGalleryBtn, true);
+    SetActiveIfAlive(pearlsNavigation, true);
     if (spinGallery) spinGallery->SetGalleryState(true);
     if (populateGallery) populateGallery->ToggleGalleryContent(true);
     SetLights(0.0f, 1.0f);
@@ -74,14 +70,14 @@ void MainMenuController::SetUpGalleryView() {
 void MainMenuController::SetUpMenuView() {
     SetTrigger(camAnimator, "setClosedGallery");
     if (spinGallery) spinGallery->inputLock = true;
-    SetShown(openGalleryBtn, false);
-    SetShown(closeGalleryBtn, false);
-    SetShown(pearlsNavigation, false);
+    SetActiveIfAlive(openGalleryBtn, false);
+    SetActiveIfAlive(closeGalleryBtn, false);
+    SetActiveIfAlive(pearlsNavigation, false);
     if (populateGallery) populateGallery->ToggleGalleryContent(false);
     if (spinGallery) spinGallery->SetGalleryState(false);
     SetLights(1.0f, 0.0f);
     StartCoroutine(DisableGodRays());
-    SetShown(rotatorWithBoards, false);
+    SetActiveIfAlive(rotatorWithBoards, false);
     if (seasonController) seasonController->ToggleSnow(false);
 }
 
@@ -161,10 +157,10 @@ void MainMenuController::CloseGallery() {
     StartCoroutine(DelayedAmbienceStop());
     if (spinGallery) spinGallery->SetGalleryState(false);
     if (closeGalleryBtn) ShrinkAway(*closeGalleryBtn, closeBtn);
-    SetShown(pearlsNavigation, false);
+    SetActiveIfAlive(pearlsNavigation, false);
     lerpGalleryLight = false;
     lerpMenuLight = true;
-    SetShown(islands, true);
+    SetActiveIfAlive(islands, true);
 }
 
 void MainMenuController::ShrinkAway(GameObject& button, const Ref<Button>& clickable) {
@@ -186,13 +182,13 @@ void MainMenuController::GrowIn(GameObject& button) {
 
 Routine MainMenuController::DisableGodRays() {
     co_await Seconds(kGodRaysHideSeconds);
-    SetShown(godRays, false);
+    SetActiveIfAlive(godRays, false);
 }
 
 Routine MainMenuController::EnableBoards() {
     co_await Seconds(kBoardsShowSeconds);
-    SetShown(rotatorWithBoards, true);
-    SetShown(godRays, true);
+    SetActiveIfAlive(rotatorWithBoards, true);
+    SetActiveIfAlive(godRays, true);
 }
 
 Routine MainMenuController::DelayedAmbienceStop() {
@@ -210,8 +206,8 @@ Routine MainMenuController::DelayedStateChange(bool state) {
     if (state) {
         if (spinGallery) spinGallery->SetGalleryState(true);
         if (closeGalleryBtn) GrowIn(*closeGalleryBtn);
-        SetShown(pearlsNavigation, true);
-        SetShown(islands, false);
+        SetActiveIfAlive(pearlsNavigation, true);
+        SetActiveIfAlive(islands, false);
     } else {
         if (populateGallery && populateGallery->NumberOfGalleryItems() >= 1) {
             if (openGalleryBtn) GrowIn(*openGalleryBtn);

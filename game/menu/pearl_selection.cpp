@@ -20,10 +20,6 @@ namespace {
 
 Color Black(float alpha) { return Color{0.0f, 0.0f, 0.0f, alpha}; }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 void PearlSelection::Start() {
@@ -39,10 +35,10 @@ bool PearlSelection::CanClose() const { return IsInspecting() && !closing_; }
 void PearlSelection::SelectPearls(GameObject* s) {
     if (s == nullptr || !targetPlacer || IsInspecting()) return;
     if (fadeMat) fadeMat->SetColor(Black(0.0f));
-    SetShown(fadeBG, true);
-    SetShown(closeBtn, true);
-    SetShown(menuBtn, false);
-    SetShown(pearlsNavigation, false);
+    SetActiveIfAlive(fadeBG, true);
+    SetActiveIfAlive(closeBtn, true);
+    SetActiveIfAlive(menuBtn, false);
+    SetActiveIfAlive(pearlsNavigation, false);
 
     curSelection = s;
     closing_ = false;
@@ -72,7 +68,7 @@ void PearlSelection::CloseSelection(bool doDelete) {
             .SetEase(Ease::InOutCubic)
             .OnComplete([this, self = Ref<PearlSelection>(this)] {
                 if (!self) return;
-                SetShown(fadeBG, false);
+                SetActiveIfAlive(fadeBG, false);
                 if (spinGallery) spinGallery->ToggleInputContainer(false);
             });
     }
@@ -86,13 +82,13 @@ void PearlSelection::CloseSelection(bool doDelete) {
     LightControl* light = LightControl::Find();
     if (light != nullptr && !light->IsLightOn()) light->ToggleLight(false);
     Tweens().Rotate(piece.transform(), origRot, kFlightSeconds).SetDelay(kReturnDelaySeconds).SetEase(Ease::InOutCubic);
-    SetShown(closeBtn, false);
+    SetActiveIfAlive(closeBtn, false);
     if (FXManager* fx = FXManager::Instance()) fx->StopSecretFX();
 }
 
 void PearlSelection::FinishReturn(GameObject& piece, bool doDelete) {
-    SetShown(menuBtn, true);
-    SetShown(pearlsNavigation, true);
+    SetActiveIfAlive(menuBtn, true);
+    SetActiveIfAlive(pearlsNavigation, true);
     if (spinGallery) spinGallery->inputLock = false;
     if (doDelete && populateGallery) {
         const auto* properties = piece.GetComponent<PearlProperties>();

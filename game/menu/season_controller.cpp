@@ -8,10 +8,6 @@
 namespace kivo {
 namespace {
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void StopIfPlaying(const Ref<ParticleSystem>& particles) {
     if (particles && particles->isPlaying()) particles->Stop();
 }
@@ -31,10 +27,10 @@ void SeasonController::UpdateSeason() { PublicStaticVars::activeSeason = SeasonO
 
 void SeasonController::SetupMenu() {
     const bool winter = PublicStaticVars::activeSeason == Seasons::winter;
-    SetShown(summerPlanet, !winter);
-    SetShown(summerBackground, !winter);
-    SetShown(winterPlanet, winter);
-    SetShown(winterBackground, winter);
+    SetActiveIfAlive(summerPlanet, !winter);
+    SetActiveIfAlive(summerBackground, !winter);
+    SetActiveIfAlive(winterPlanet, winter);
+    SetActiveIfAlive(winterBackground, winter);
     if (!snowBling) return;
     // The sparkle restarts by itself with its object in winter, and never in summer.
     snowBling->playOnAwake = winter;

@@ -42,7 +42,7 @@ void SpinGallery::Start() {
         }
         inputContainer->transform().SetPosition(inputContainerClosed);
     }
-    if (toggleLightBtn) toggleLightBtn->SetActive(GameStateManager::HaveCompletedPatternsOnFluorescentIsland());
+    SetActiveIfAlive(toggleLightBtn, GameStateManager::HaveCompletedPatternsOnFluorescentIsland());
 }
 
 void SpinGallery::SetupCustomInputContainer() {

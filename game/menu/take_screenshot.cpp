@@ -90,9 +90,7 @@ void TakeScreenshot::Finish() {
 }
 
 void TakeScreenshot::ShowControls(bool shown) {
-    for (const Ref<GameObject>& control : excludedUI) {
-        if (control) control->SetActive(shown);
-    }
+    for (const Ref<GameObject>& control : excludedUI) SetActiveIfAlive(control, shown);
 }
 
 }  // namespace kivo
