@@ -93,9 +93,9 @@ std::shared_ptr<AnimationClip> MoveClip(const std::string& name, const CameraPos
     return clip;
 }
 
-// The menu's camera moves: each trigger starts its state from wherever the camera is. The
-// moves end holding their last pose, so a state that has played to its end (normalized time 1)
-// means the camera stands still.
+// The menu's camera moves: each trigger switches to its state at once, from any state; a move
+// starts from the pose the state before it holds. The moves end holding their last pose, so a
+// state that has played to its end (normalized time 1) means the camera stands still.
 std::shared_ptr<const AnimatorController> CameraAnimation() {
     AnimatorLayer layer{"Base Layer", {}, {}, "CamMenuStart"};
     layer.states = {
@@ -144,8 +144,8 @@ constexpr std::array<Color32, 6> kRainbowColours{Color32{222, 34, 38, 255},  Col
                                                  Color32{255, 214, 10, 255}, Color32{50, 170, 70, 255},
                                                  Color32{30, 110, 220, 255}, Color32{120, 60, 170, 255}};
 
-// Rotations that turn an object's front (−z) outwards from the world's vertical axis at that
-// angle (0 towards the camera, positive to the right).
+// A place on a circle round the world's vertical axis at that angle (0 towards the camera,
+// positive to the right), and the turn that faces an object's front (−z) outwards there.
 Vec3 OnArc(float radius, float degrees, float height) {
     const float radians = glm::radians(degrees);
     return {radius * std::sin(radians), height, -radius * std::cos(radians)};
