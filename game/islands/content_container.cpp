@@ -103,7 +103,7 @@ Routine ContentContainer::SetGlowFromPath(Ref<ContentContainer> pack, std::strin
     while (!PublicStaticVars::patternAtlasReady) co_await NextFrame();
     if (!pack || !pack->optionalGlowImage) co_return;
     SpriteExtraction* sprites = SpriteExtraction::Instance();
-    std::shared_ptr<Sprite> glow = sprites != nullptr ? sprites->GetGlowSprite(spritePath + "_glow") : nullptr;
+    std::shared_ptr<Sprite> glow = sprites != nullptr ? sprites->GetPatternGlowSprite(spritePath) : nullptr;
     Image& glowImage = *pack->optionalGlowImage;
     glowImage.SetSprite(glow);
     const float opacity = pack->GetGlowOpacity(pack->state->lastCompletedIndex);

@@ -242,7 +242,7 @@ SelectablePattern* SelectPatternUIController::GetUncompletedUnlockedPattern() co
 bool SelectPatternUIController::HasGlow(const SelectablePattern& pattern) const {
     SpriteExtraction* sprites = SpriteExtraction::Instance();
     if (sprites == nullptr || pattern.state == nullptr) return false;
-    return sprites->GetGlowSprite(pattern.state->spritePath.value_or("") + "_glow") != nullptr;
+    return sprites->GetPatternGlowSprite(pattern.state->spritePath.value_or("")) != nullptr;
 }
 
 void SelectPatternUIController::SetSelectablePatternToCompleteWhenLoadingIsComplete(SelectablePattern& pattern) {

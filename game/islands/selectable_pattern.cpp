@@ -77,7 +77,7 @@ Routine SelectablePattern::SetupSprites() {
         patternImage->SetNativeSize();
     }
     UpdateColorsFromState();
-    std::shared_ptr<Sprite> glow = sprites->GetGlowSprite(spritePath + "_glow");
+    std::shared_ptr<Sprite> glow = sprites->GetPatternGlowSprite(spritePath);
     if (!glowImage) co_return;
     if (glow != nullptr) {
         glowImage->SetSprite(glow);

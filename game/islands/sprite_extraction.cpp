@@ -51,4 +51,8 @@ std::shared_ptr<Sprite> SpriteExtraction::GetGlowSprite(std::string_view spriteN
     return _glowAtlas != nullptr ? _glowAtlas->GetSprite(spriteName) : nullptr;
 }
 
+std::shared_ptr<Sprite> SpriteExtraction::GetPatternGlowSprite(std::string_view patternSpriteName) const {
+    return GetGlowSprite(std::string(patternSpriteName) + "_glow");
+}
+
 }  // namespace kivo

@@ -27,6 +27,8 @@ public:
     std::shared_ptr<Sprite> GetSprite(std::string_view spriteName) const;
     // None outside "Fluorescent", so no pattern elsewhere shows a glow.
     std::shared_ptr<Sprite> GetGlowSprite(std::string_view spriteName) const;
+    // The glow of a pattern's sprite, named after it with "_glow"; none where GetGlowSprite gives none.
+    std::shared_ptr<Sprite> GetPatternGlowSprite(std::string_view patternSpriteName) const;
 
 protected:
     void Awake() override;
