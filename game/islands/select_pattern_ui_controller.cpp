@@ -58,6 +58,15 @@ SelectablePattern* SelectPatternUIController::PatternAt(std::int32_t index) cons
     return selectablePatterns[static_cast<std::size_t>(index)].Get();
 }
 
+SelectablePattern* SelectPatternUIController::ClampedPatternAt(std::int32_t index) const {
+    if (selectablePatterns.empty()) return nullptr;
+    return PatternAt(std::clamp(index, 0, static_cast<std::int32_t>(selectablePatterns.size()) - 1));
+}
+
+Transform* SelectPatternUIController::SunbeamsGroup() const {
+    return sunBeams ? sunBeams->transform().parent() : nullptr;
+}
+
 // Opening
 
 void SelectPatternUIController::Show(ContentContainer& pack, bool startIdleAnimation) {
@@ -134,7 +143,7 @@ void SelectPatternUIController::SetIslandObjectsShown(bool shown) {
 
 void SelectPatternUIController::MoveSunbeamsTo(SelectablePattern& pattern) {
     RectTransform* content = ScrollContentOf(pattern);
-    Transform* group = sunBeams ? sunBeams->transform().parent() : nullptr;
+    Transform* group = SunbeamsGroup();
     if (group == nullptr || content == nullptr) return;
     group->SetPosition(pattern.transform().position());
     group->SetParent(content, true);
@@ -143,19 +152,17 @@ void SelectPatternUIController::MoveSunbeamsTo(SelectablePattern& pattern) {
 
 void SelectPatternUIController::ShowSunbeams(SelectablePattern& pattern) {
     MoveSunbeamsTo(pattern);
-    if (Transform* group = sunBeams ? sunBeams->transform().parent() : nullptr) group->gameObject().SetActive(true);
+    if (Transform* group = SunbeamsGroup()) group->gameObject().SetActive(true);
 }
 
 void SelectPatternUIController::HideSunbeams() {
-    if (Transform* group = sunBeams ? sunBeams->transform().parent() : nullptr) group->gameObject().SetActive(false);
+    if (Transform* group = SunbeamsGroup()) group->gameObject().SetActive(false);
 }
 
 // Scroll snapping
 
 void SelectPatternUIController::SnapScrollToSelectablePatternIndex(std::int32_t index) {
-    const auto buttons = static_cast<std::int32_t>(selectablePatterns.size());
-    if (buttons == 0) return;
-    if (SelectablePattern* pattern = PatternAt(std::clamp(index, 0, buttons - 1))) SnapScrollToSelectablePattern(*pattern);
+    if (SelectablePattern* pattern = ClampedPatternAt(index)) SnapScrollToSelectablePattern(*pattern);
 }
 
 void SelectPatternUIController::SnapScrollToSelectablePattern(SelectablePattern& pattern) {
@@ -255,8 +262,7 @@ void SelectPatternUIController::SetSelectablePatternToUnlockWhenLoadingIsComplet
 
 void SelectPatternUIController::DoUnlockAnimation(std::int32_t index) {
     SnapScrollToSelectablePatternIndex(index);
-    const auto buttons = static_cast<std::int32_t>(selectablePatterns.size());
-    if (SelectablePattern* pattern = buttons > 0 ? PatternAt(std::clamp(index, 0, buttons - 1)) : nullptr) {
+    if (SelectablePattern* pattern = ClampedPatternAt(index)) {
         if (IslandController* island = IslandController::Find()) island->AddParticlesToTarget(pattern->transform());
     }
 }
@@ -385,13 +391,12 @@ Routine SelectPatternUIController::UnlockPatternStep(Ref<SelectablePattern> patt
     if (pattern->lockImage) pattern->lockImage->gameObject().SetActive(false);
     if (pattern->state != nullptr) pattern->state->unlocked = true;
     pattern->SyncFromState();
-    if (Transform* group = sunBeams ? sunBeams->transform().parent() : nullptr) {
+    if (Transform* group = SunbeamsGroup()) {
         tweens.Scale(*group, group->localScale(), 1.2f).From(Vec3(2.0f)).SetEase(Ease::OutCubic);
     }
     AttachUnlockEffect(*pattern);
     StartIdleAnimationForCurrentUnlockedPattern();
-    // The flash is hidden in the same step, as the animation has always done: the reveal
-    // shows no flash, only the padlock going.
+    // Hidden in the step that lit it: the reveal shows the padlock going, not a flash.
     if (whiteFlash) whiteFlash->gameObject().SetActive(false);
     co_await Seconds(1.5);
 }

@@ -82,6 +82,10 @@ protected:
 
 private:
     SelectablePattern* PatternAt(std::int32_t index) const;
+    // The button at index clamped to the buttons; none without buttons.
+    SelectablePattern* ClampedPatternAt(std::int32_t index) const;
+    // The sunbeams' own group, which moves behind the focused button.
+    Transform* SunbeamsGroup() const;
     void ApplyPackStates(ContentContainer& pack);
     void ApplyPackLook(ContentContainer& pack);
     void MoveSunbeamsTo(SelectablePattern& pattern);
