@@ -49,12 +49,11 @@ void SpinGallery::SetupCustomInputContainer() {
     const Vec3& d = defaultInputContainer;
     const float slide = kInputContainerSlide * ScaleFactor();
     const ScreenOrientation orientation = Screen::orientation();
-    if (orientation == ScreenOrientation::LandscapeLeft) {
-        inputContainerOpen = d + Vec3(PublicStaticVars::notchOffset, kNotchPanelRaise, 0.0f);
-        inputContainerClosed = Vec3(d.x - slide, d.y + kNotchPanelRaise, d.z);
-    } else if (orientation == ScreenOrientation::LandscapeRight) {
-        inputContainerOpen = d + Vec3(0.0f, kNotchPanelRaise, 0.0f);
-        inputContainerClosed = Vec3(d.x - slide, d.y + kNotchPanelRaise, d.z);
+    if (orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight) {
+        // Turned left, the notch is on the panel's side of the screen.
+        const float notchShift = orientation == ScreenOrientation::LandscapeLeft ? PublicStaticVars::notchOffset : 0.0f;
+        inputContainerOpen = d + Vec3(notchShift, kNotchPanelRaise, 0.0f);
+        inputContainerClosed = d + Vec3(-slide, kNotchPanelRaise, 0.0f);
     }
     if (inputContainerState) StartSlide(true);
     curScreenOrientation = orientation;

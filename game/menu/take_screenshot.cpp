@@ -35,9 +35,9 @@ void TakeScreenshot::DoTakeScreenshot() {
 Routine TakeScreenshot::DoScreenshot() {
     takingPhoto_ = true;
     ShowControls(false);
-    // The album gets a fresh file each time, never the last photo again.
+    // An old file left in place would pass for the new capture, and the album would get the
+    // last photo again.
     if (FileExists(PhotoFile())) {
-        // An old file left in place would pass for the new capture.
         const IoStatus deleted = DeleteFile(PhotoFile());
         if (!deleted.Ok()) {
             Log::Error("Failed to delete the last photo. Reason: " + deleted.error);

@@ -16,7 +16,8 @@ void TrafficIslandAnimation::Start() {
     }
 }
 
-// The light cycle stops with its object.
+// The routine stops with this behaviour; the tweens run on the scene's transforms, which may
+// stay after it.
 void TrafficIslandAnimation::OnDestroy() {
     for (const Transform* target : {carBodyTransform.Get(), redHighlight.Get(), greenHighlight.Get()}) {
         if (target != nullptr) Tweens().Kill(target);
