@@ -1,17 +1,14 @@
 #include "game/islands/content_container_ui_progress.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/tween/tween_manager.h"
 
 namespace kivo {
 
 void ContentContainerUIProgress::SetProgress(std::int32_t completedCount) {
-    const auto beads = static_cast<std::int32_t>(beadProgressIndicators.size());
-    const std::int32_t lit = std::min(completedCount, beads);
-    for (std::int32_t i = 0; i < beads; ++i) {
-        if (Image* bead = beadProgressIndicators[static_cast<std::size_t>(i)].Get()) bead->gameObject().SetActive(i < lit);
+    for (std::size_t i = 0; i < beadProgressIndicators.size(); ++i) {
+        Image* bead = beadProgressIndicators[i].Get();
+        if (bead != nullptr) bead->gameObject().SetActive(static_cast<std::int32_t>(i) < completedCount);
     }
 }
 

@@ -32,7 +32,7 @@ public:
     // Shown and animated once the island is complete.
     Ref<Image> sunbeams;
 
-    // Animations settings.
+    // The intro.
     // Start hidden at localOriginPosition, for the menu's intro to slide in.
     bool hideOnStart = true;
     // The moving, fading group that holds the ring; its object carries a CanvasGroup.
