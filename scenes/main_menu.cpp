@@ -66,10 +66,10 @@ struct CameraPose {
 };
 
 // Far out while the loading screen leaves, then close on the islands; the gallery view faces
-// the planet straight on.
+// the planet straight on, a little below its centre, where most of the ten places hang.
 constexpr CameraPose kFarPose{{0.0f, 6.0f, -27.0f}, {13.0f, 0.0f, 0.0f}};
 constexpr CameraPose kIslandsPose{{0.0f, 3.2f, -17.5f}, {10.0f, 0.0f, 0.0f}};
-constexpr CameraPose kGalleryPose{{0.0f, -0.8f, -12.0f}, {0.0f, 0.0f, 0.0f}};
+constexpr CameraPose kGalleryPose{{0.0f, -1.3f, -12.5f}, {0.0f, 0.0f, 0.0f}};
 
 std::shared_ptr<AnimationClip> HoldClip(const std::string& name, const CameraPose& pose) {
     auto clip = std::make_shared<AnimationClip>(name);
@@ -131,8 +131,8 @@ constexpr float kIslandScale = 0.85f;
 constexpr float kBoardRingRadius = 4.7f;
 constexpr float kBoardScale = 1.25f;
 // The inspected piece, in front of the gallery camera; the darkening behind it.
-constexpr Vec3 kTargetPlacerOffset{0.0f, 0.0f, 2.4f};
-constexpr Vec3 kFadeOffset{0.0f, 0.0f, 3.2f};
+constexpr Vec3 kTargetPlacerOffset{0.0f, 0.0f, 2.7f};
+constexpr Vec3 kFadeOffset{0.0f, 0.0f, 3.4f};
 // Every piece is stored turned the same way (content/pegboards/README.md, "plateRot") and the
 // gallery mirrors it; with this turn in the gallery camera's view an inspected piece shows as the
 // builder showed its board.

@@ -15,7 +15,7 @@ inline constexpr int kMenuIslandsDragLayer = 23;
 
 // How much larger than on the builder's board the gallery shows a piece: the gallery's places
 // are a tenth of their parent's size.
-inline constexpr float kGalleryPieceScale = 10.0f;
+inline constexpr float kGalleryPieceScale = 12.0f;
 
 // The main menu: the floating world seen by an animated camera (nine islands on an arc, the
 // rainbow ring with the twelve free pegboards, light rays, the gallery planet with its rainbow
