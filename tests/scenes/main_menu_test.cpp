@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
+#include "engine/io/date_time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
@@ -140,6 +141,35 @@ INSTANTIATE_TEST_SUITE_P(Taps, MainMenuTapTest,
                                                    "stjerne.svg"},
                                            TapCase{"Cloud", "Island", &PublicStaticVars::island, "Cloud"}),
                          [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.object); });
+
+struct SeasonCase {
+    int month;
+    const char* shown;
+    const char* hidden;
+};
+
+class MainMenuSeasonTest : public MainMenuSceneTest, public ::testing::WithParamInterface<SeasonCase> {
+protected:
+    ~MainMenuSeasonTest() override { SetNowSource({}); }
+};
+
+// The season's planet and sky, and the other season's hidden.
+TEST_P(MainMenuSeasonTest, TheMonthPicksThePlanetAndTheSky) {
+    const SeasonCase& season = GetParam();
+    SetNowSource([month = season.month] { return DateTime{2026, month, 15, 10, 0, 0, 0}; });
+    Open(kMainMenuScene);
+    world_.Step();
+    for (const std::string kind : {"Planet", "Background"}) {
+        EXPECT_TRUE(Named(season.shown + kind)->activeSelf()) << season.shown << kind;
+        EXPECT_FALSE(Named(season.hidden + kind)->activeSelf()) << season.hidden << kind;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Months, MainMenuSeasonTest,
+                         ::testing::Values(SeasonCase{6, "Summer", "Winter"}, SeasonCase{12, "Winter", "Summer"}),
+                         [](const ::testing::TestParamInfo<SeasonCase>& info) {
+                             return std::string(info.param.shown);
+                         });
 
 TEST_F(MainMenuSceneTest, TheGameStartsIntoTheMenu) {
     RegisterGameScenes(world_.scenes());
