@@ -16,7 +16,8 @@
 namespace kivo {
 
 // Mails an exported pattern to the design team and shows how it went; it also decides whether
-// the creator mode is offered at all. Sits on the builder's pattern object next to PatternCreator.
+// the creator mode is offered at all. Sits on the builder's pattern object next to PatternCreator;
+// the scene builder sets enablePatternSave, mailSettings, the save button and the two dialogs.
 class SendMail : public Behaviour {
 public:
     static constexpr const char* kSenderDisplayName = "Kivo Pattern Creator";

@@ -20,10 +20,10 @@ class SelectPatternUIController;
 // faint with a padlock while locked), its glow once completed, and the tap that opens the
 // builder or shakes the padlock.
 //
-// The scene adds it to an object with a Button and sets the images below. The scene
-// structure it relies on: the button's parent's parent is the screen's scroll content, its
-// first child is what stays upright when the button is turned, and the padlock's parent is
-// where the padlock particles play.
+// The scene adds it to an object with a Button and sets the three images and scaleOnClick.
+// The scene structure it relies on: the button's parent's parent is the screen's scroll
+// content, its first child is what stays upright when the button is turned, and the padlock's
+// parent is where the padlock particles play.
 class SelectablePattern : public Behaviour {
 public:
     Ref<Image> patternImage;
