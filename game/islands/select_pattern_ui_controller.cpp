@@ -131,6 +131,9 @@ void SelectPatternUIController::Hide() {
     selectedContentContainer = nullptr;
     SetActiveIfAlive(container, false);
     DestroyIdleAnimationTweensAndReset();
+    // A pack with nothing left to play had no idle animation to end, and the next opening
+    // multiplies the scales by its factor again: they go back to the defaults here as well.
+    RestoreDefaultLook();
     if (AudioManager* audio = AudioManager::Instance()) audio->SFXback();
     SetIslandObjectsShown(true);
 }
@@ -229,6 +232,10 @@ void SelectPatternUIController::DestroyIdleAnimationTweensAndReset() {
     if (idleAnims.empty()) return;
     for (Tween& tween : idleAnims) tween.Kill();
     idleAnims.clear();
+    RestoreDefaultLook();
+}
+
+void SelectPatternUIController::RestoreDefaultLook() {
     if (sunBeams) {
         sunBeams->transform().SetLocalScale(defaultSunbeamsScale);
         sunBeams->transform().SetRotation(defaultSunbeamsRotation);

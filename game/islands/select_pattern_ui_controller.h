@@ -91,6 +91,8 @@ private:
     void MoveSunbeamsTo(SelectablePattern& pattern);
     void ShowSunbeams(SelectablePattern& pattern);
     void HideSunbeams();
+    // The sunbeams' and the buttons' scales, and the sunbeams' turn, as the scene laid them out.
+    void RestoreDefaultLook();
     void SetIslandObjectsShown(bool shown);
     void AttachUnlockEffect(SelectablePattern& pattern);
     Routine CompletePatternStep();

@@ -105,6 +105,21 @@ TEST_F(SelectPatternUIControllerTest, ShowingHidesTheIslandAndHidingResetsTheIdl
     EXPECT_EQ(Starts("backBtn"), 1);
 }
 
+// A pack with nothing left to play starts no idle animation, whose end would take the pack's
+// scale back: closing takes it back all the same, so each opening scales from the defaults.
+TEST_F(SelectPatternUIControllerTest, EachOpeningOfAPackWithNothingToPlayScalesFromTheDefaults) {
+    ContentContainer& pack = AddPack({{true, true}, {true, true}, {true, true}}, 2);
+    pack.selectablePatternsScaleFactor = 1.5f;
+    for (int opening = 1; opening <= 2; ++opening) {
+        screen_->Show(pack, true);
+        EXPECT_EQ(Tile(0).transform().localScale(), screen_->defaultSelectablePatternScale * 1.5f) << opening;
+        EXPECT_EQ(screen_->sunBeams->transform().localScale(), screen_->defaultSunbeamsScale * 1.5f) << opening;
+        screen_->Hide();
+    }
+    EXPECT_EQ(Tile(0).transform().localScale(), screen_->defaultSelectablePatternScale);
+    EXPECT_EQ(screen_->sunBeams->transform().localScale(), screen_->defaultSunbeamsScale);
+}
+
 TEST_F(SelectPatternUIControllerTest, InputOffHidesTheBackButtonAndInputOnSlidesItBackBeforeItWorks) {
     screen_->Show(AddPack({{.unlocked = true}, {}, {}}), false);
     auto& back = static_cast<RectTransform&>(screen_->backButton->transform());
