@@ -67,6 +67,7 @@ public:
     // A light cross-fade towards the menu view, or towards the gallery view, is running.
     bool lerpMenuLight = false;
     bool lerpGalleryLight = false;
+    // The gallery buttons' Button components, found at start.
     Ref<Button> openBtn;
     Ref<Button> closeBtn;
 
