@@ -120,6 +120,30 @@ TEST_F(RenderSystemTest, TheCullingMaskAndTheRendererSwitchDecideWhatACameraDraw
     EXPECT_EQ(passes[0].items, (std::vector<std::string>{"blob/blob"}));
 }
 
+// Renderers leave slots behind as they are switched off or destroyed; those switched on again
+// are drawn once, the gone never.
+TEST_F(RenderSystemTest, RenderersSwitchedOffOnAndDestroyedBetweenFramesAreDrawnOnceWhileOn) {
+    UseRecorder();
+    AddCamera("cam", 0);
+    auto material = std::make_shared<Material>("m");
+    AddQuad("a", 1, material);
+    MeshRenderer* flicker = AddQuad("b", 2, material);
+    MeshRenderer* gone = AddQuad("c", 3, material);
+    MeshRenderer* later = AddQuad("d", 4, material);
+    world.Step();
+    for (int i = 0; i < 2; ++i) {
+        flicker->SetEnabled(false);
+        flicker->SetEnabled(true);
+    }
+    DestroyImmediate(&gone->gameObject());
+    later->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(passes[1].items, (std::vector<std::string>{"a/m", "b/m"}));
+    later->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(passes[2].items, (std::vector<std::string>{"a/m", "b/m", "d/m"}));
+}
+
 TEST_F(RenderSystemTest, EachSubMeshTakesItsMaterialAndTheLastServesTheRest) {
     UseRecorder();
     AddCamera("Main Camera", 0);
