@@ -34,7 +34,8 @@ enum class GlPresentation {
 // faces only; Transparent and Additive blend, show both faces and leave depth alone. Lit and
 // Fluorescent surfaces take the ambient colour and up to kMaxLights lights (directional ones
 // first), with a highlight as strong as the material's "_Specular" (0 by default);
-// Fluorescent ones also shine with their own colour, so that they glow in the dark.
+// Fluorescent ones also shine with their own colour, so that they glow in the dark, and are
+// scaled back to full brightness as a whole so that the sum keeps their hue.
 // Particles are drawn after the camera's meshes, with their system's material (without one,
 // as Transparent).
 class GlRenderBackend : public RenderBackend {

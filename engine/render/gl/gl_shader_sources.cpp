@@ -88,7 +88,10 @@ void main() {
 #else
     vec3 shaded = Shade(base.rgb);
 #if SHADING == 2
+    // Lit and shining at once passes full brightness; scaled back as a whole, the surface
+    // keeps its hue instead of each channel clipping on its own towards white.
     shaded += base.rgb;
+    shaded /= max(1.0, max(shaded.r, max(shaded.g, shaded.b)));
 #endif
     fragColor = vec4(shaded, base.a);
 #endif

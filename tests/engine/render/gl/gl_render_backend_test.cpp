@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_render_backend.h"
 
+#include <array>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,39 @@ TEST_P(GlRenderBackendTest, FluorescentSurfacesShineInTheDark) {
     const auto image = scene.Frame();
     EXPECT_LT(PixelUnder(*image, *camera, Vec3(-1, 0, 0)).r, 50);
     EXPECT_GE(PixelUnder(*image, *camera, Vec3(1, 0, 0)).r, Byte(0.8f));
+}
+
+// Lit as brightly as a board and glowing on top, a fluorescent colour adds up to far more than
+// full brightness; it must still show its own hue, not wash out towards white.
+TEST_P(GlRenderBackendTest, FluorescentSurfacesKeepTheirHueWhenLitAndGlowing) {
+    struct Case {
+        const char* name;
+        Color32 colour;
+        int leading;  // the channel that stands out: 0 red, 1 green, 2 blue
+    };
+    const Case cases[] = {
+        {"green", {120, 255, 80, 255}, 1},
+        {"red", {255, 70, 90, 255}, 0},
+        {"blue", {70, 160, 255, 255}, 2},
+    };
+    Camera* camera = MainCamera(kBlack);
+    camera->gameObject().AddComponent<GlowEffect>();
+    scene.world.Service<RenderSystem>().ambientColor = Color{0.45f, 0.45f, 0.5f, 1};
+    scene.world.CreateGameObject("Sun")->AddComponent<Light>()->intensity = 0.8f;
+    GameObject* bead = scene.AddQuad("bead", {1, 1}, MakeMaterial(ShaderKind::Fluorescent, kWhite));
+    const auto channels = [](Color32 c) { return std::array<int, 3>{c.r, c.g, c.b}; };
+    const auto display = [](Color32 c) { return Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bead->GetComponent<MeshRenderer>()->SetSharedMaterial(MakeMaterial(ShaderKind::Fluorescent, display(c.colour)));
+        const auto shown = channels(PixelUnder(*scene.Frame(), *camera, Vec3(0)));
+        const auto meant = channels(c.colour);
+        for (int other = 0; other < 3; ++other) {
+            if (other == c.leading) continue;
+            // The glow may soften the difference, but not by more than half.
+            EXPECT_GE(shown[c.leading] - shown[other], (meant[c.leading] - meant[other]) / 2) << "channel " << other;
+        }
+    }
 }
 
 TEST_P(GlRenderBackendTest, ARenderTextureShowsWhatItsCameraDrewAsAMainTexture) {
