@@ -32,6 +32,13 @@ Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, 
     IoStatus result = StartSending(std::move(message));
     if (result.Ok()) {
         const std::shared_ptr<Sending> sending = sending_;
+        // Stopped before the answer (its object switched off), this routine tells nobody how
+        // the send went: the send is called off then, and the next send takes the worker back.
+        // After a send that has ended the flag changes nothing.
+        struct CallOffWhenLeft {
+            std::shared_ptr<Sending> sending;
+            ~CallOffWhenLeft() { sending->cancel = true; }
+        } callOff{sending};
         Until sent([sending] { return sending->done.load(); });
         co_await sent;
         worker_.join();
@@ -50,7 +57,12 @@ Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, 
 
 IoStatus SendMail::StartSending(MailMessage message) {
     if (!smtpServer) return IoStatus::Failure("the creator mode is off, so no mail is sent");
-    if (worker_.joinable()) return IoStatus::Failure("a pattern is being sent already");
+    if (worker_.joinable()) {
+        if (!sending_->cancel) return IoStatus::Failure("a pattern is being sent already");
+        // Called off when its routine stopped: it ends at its next progress check, if it has not
+        // already.
+        worker_.join();
+    }
     if (std::string missing = MissingMailSetting(mailSettings); !missing.empty()) {
         return IoStatus::Failure(std::move(missing));
     }

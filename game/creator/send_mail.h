@@ -38,7 +38,8 @@ public:
 
     // Mails the three files and shows the error or the confirmation dialog. The send runs on a
     // worker thread, so the game goes on drawing (the busy indicator turns) while the server
-    // takes its time; the routine ends once the dialog shows.
+    // takes its time; the routine ends once the dialog shows. Stopped before then (its object
+    // switched off), it calls the send off and shows nothing.
     Routine ReturnToTandry(std::string txtPath, std::string lightImgPath, std::string darkImagePath);
     // Hides both dialogs.
     void CloseConfirmation();

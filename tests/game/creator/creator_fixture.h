@@ -113,16 +113,19 @@ protected:
     bool DialogShown() const {
         return world_.Find("PatternConfirmation") != nullptr || world_.Find("PatternErrorDialog") != nullptr;
     }
-    // Presses save and runs frames until a dialog shows; the send runs on its own thread, so the
-    // wait is in real time too.
+    // Presses save and runs frames until a dialog shows.
     void ExportAndWaitForDialog() {
         TapButton("PatternSaveButton");
+        WaitForDialog();
+    }
+    // The send runs on its own thread, so the wait is in real time too.
+    void WaitForDialog() {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!DialogShown() && std::chrono::steady_clock::now() < limit) {
             world_.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_TRUE(DialogShown()) << "no dialog after the export";
+        ASSERT_TRUE(DialogShown()) << "no dialog after the send";
         world_.Step();
     }
 

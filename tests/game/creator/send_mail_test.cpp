@@ -167,6 +167,35 @@ TEST_F(SendMailTest, TheGameRunsOnWhileTheServerIsSilentAndLeavingEndsTheSend) {
     EXPECT_FALSE(BusyIndicator::isRunning());
 }
 
+// The mail step switched off while the server is silent calls that send off; switched on
+// again, it mails the files the next time it is asked.
+TEST_F(SendMailTest, ASendStoppedBySwitchingTheMailStepOffLeavesTheNextSendFree) {
+    StartServer();
+    OpenBoardWithABead(Settings(server_->port()));
+    ExportAndWaitForDialog();
+    TapButton("ConfirmationCloseButton");
+    const std::string stem = kExportStem;
+    const auto send = [&] {
+        Mail().StartCoroutine(Mail().ReturnToTandry(ExportPath(stem + ".txt"), ExportPath(stem + ".png"),
+                                                    ExportPath("griddark12_23_2026_07_30_05.png")));
+    };
+
+    const test::LocalSocket silent(true);
+    Mail().mailSettings.port = silent.port();
+    send();
+    world_.StepSeconds(0.5);
+    Mail().gameObject().SetActive(false);
+    Mail().gameObject().SetActive(true);
+    EXPECT_FALSE(DialogShown());
+
+    Mail().mailSettings.port = server_->port();
+    send();
+    WaitForDialog();
+    EXPECT_TRUE(Shown("PatternConfirmation"));
+    EXPECT_FALSE(Mail().errorDetected);
+    EXPECT_EQ(server_->Messages().size(), 2u);
+}
+
 TEST_F(SendMailTest, WithoutTheCreatorModeThereIsNoSaveButtonAndNoMailClient) {
     StartServer();
     SetCreatorSettings(false, Settings(server_->port()));
