@@ -67,10 +67,11 @@ void PearlSelection::CloseSelection(bool doDelete) {
         TweenMaterialColor(*fadeMat, "_Color", Black(0.0f), kFadeSeconds)
             .SetEase(Ease::InOutCubic)
             .OnComplete([this, self = Ref<PearlSelection>(this)] {
-                if (!self) return;
-                SetActiveIfAlive(fadeBG, false);
-                if (spinGallery) spinGallery->ToggleInputContainer(false);
+                if (self) PutAwayBackdropAndPanel();
             });
+    } else {
+        // Nothing to lighten: the backdrop and the panel go at once.
+        PutAwayBackdropAndPanel();
     }
     Tweens()
         .Move(piece.transform(), origPos, kFlightSeconds)
@@ -84,6 +85,11 @@ void PearlSelection::CloseSelection(bool doDelete) {
     Tweens().Rotate(piece.transform(), origRot, kFlightSeconds).SetDelay(kReturnDelaySeconds).SetEase(Ease::InOutCubic);
     SetActiveIfAlive(closeBtn, false);
     if (FXManager* fx = FXManager::Instance()) fx->StopSecretFX();
+}
+
+void PearlSelection::PutAwayBackdropAndPanel() {
+    SetActiveIfAlive(fadeBG, false);
+    if (spinGallery) spinGallery->ToggleInputContainer(false);
 }
 
 void PearlSelection::FinishReturn(GameObject& piece, bool doDelete) {

@@ -48,7 +48,8 @@ public:
     Vec3 origPos{0.0f};
     Ref<SpinGallery> spinGallery;
     Ref<PopulateGallery> populateGallery;
-    // fadeBG's own material instance.
+    // fadeBG's own material instance; none when fadeBG has no renderer, and then the backdrop
+    // shows and goes without a fade.
     std::shared_ptr<Material> fadeMat;
 
     // Inspects the piece s, unless a piece is inspected already.
@@ -67,6 +68,8 @@ protected:
     void Start() override;
 
 private:
+    // Hides the darkening backdrop and slides the panel out, at the end of the lightening.
+    void PutAwayBackdropAndPanel();
     void FinishReturn(GameObject& piece, bool doDelete);
 
     bool closing_ = false;

@@ -100,6 +100,19 @@ TEST_F(PearlSelectionTest, ClosingLightensSlidesThePanelOutAndFliesThePieceBackF
     EXPECT_EQ(gallery_->pearlList.size(), 3u);
 }
 
+TEST_F(PearlSelectionTest, WithoutADarkeningMaterialClosingPutsTheBackdropAndThePanelAwayAtOnce) {
+    selection_->fadeMat = nullptr;
+    Inspect();
+    StepSeconds(2.0);
+    closeInspection_->onClick.Invoke();
+    EXPECT_FALSE(Shown(fadeBG_));
+    EXPECT_FALSE(spin_->inputContainerState);
+    StepSeconds(1.6);
+    EXPECT_TRUE(Near(PanelPosition(), spin_->inputContainerClosed));
+    EXPECT_TRUE(AtPlace());
+    EXPECT_FALSE(spin_->inputLock);
+}
+
 TEST_F(PearlSelectionTest, DeletingHidesThePieceAtOnceAndRemovesItsFileOnlyOnceItIsBack) {
     Inspect();
     StepSeconds(2.0);
