@@ -14,9 +14,4 @@ bool IsContainedRelativePath(std::string_view path) {
     return path.find('\0') == std::string_view::npos;
 }
 
-bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
-}
-
 }  // namespace kivo

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 #include "engine/io/paths.h"
 
 namespace kivo {
@@ -45,11 +46,6 @@ std::string DefaultPicturesFolder() {
     const std::string home = HomeFolder();
     if (std::optional<std::string> configured = UserDirsPicturesFolder(home)) return *configured;
     return home + "/Pictures";
-}
-
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
 }
 
 // "photo.png", then "photo (2).png", "photo (3).png", …
@@ -100,8 +96,12 @@ IoResult<std::string> ClaimFreshName(const std::string& temporary, const std::st
 }
 
 IoResult<std::string> Save(const std::string& imagePath, std::string_view album, std::string_view fileName) {
-    if (!IsPlainName(album)) return IoResult<std::string>::Failure("invalid album name '" + std::string(album) + "'");
-    if (!IsPlainName(fileName)) return IoResult<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
+    if (!IsPlainFileName(album)) {
+        return IoResult<std::string>::Failure("invalid album name '" + std::string(album) + "'");
+    }
+    if (!IsPlainFileName(fileName)) {
+        return IoResult<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
+    }
     std::error_code error;
     if (!fs::is_regular_file(imagePath, error)) return IoResult<std::string>::Failure(imagePath + " does not exist");
     const std::string albumFolder = PhotoAlbum::PicturesFolder() + "/" + std::string(album);

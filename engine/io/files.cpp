@@ -124,6 +124,11 @@ IoResult<std::string> ReadWhole(const std::string& path) {
 
 }  // namespace
 
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name.find("..") == std::string_view::npos &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
     // On a mismatch fall back to the last '*' and let it take one more character (no recursion).
     std::size_t n = 0;

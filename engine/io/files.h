@@ -13,6 +13,11 @@ namespace kivo {
 // Whole-file operations on the local file system. Errors come back as messages that name
 // the path and the system's reason; nothing here throws or logs.
 
+// A name that is one file's or folder's name and nothing more: not empty, not ".", no path
+// separator ('/' or '\\'), no NUL and no "..". Names from data that become paths (patterns,
+// pegboards, albums, photos) are checked with it first, so they can never reach another folder.
+bool IsPlainFileName(std::string_view name);
+
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/assets/content_path.h"
+#include "engine/io/files.h"
 #include "game/builder/color_string.h"
 #include "game/builder/invariant_number.h"
 #include "game/builder/position_key.h"

@@ -1,7 +1,7 @@
 #include "game/builder/process_svg.h"
 
-#include "engine/assets/content_path.h"
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
 #include "engine/store/preferences.h"

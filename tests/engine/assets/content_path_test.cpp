@@ -18,18 +18,5 @@ TEST(ContentPath, AcceptsOnlyRelativePathsThatStayInsideTheFolder) {
     for (const auto& test : cases) EXPECT_EQ(IsContainedRelativePath(test.path), test.contained) << test.path;
 }
 
-TEST(ContentPath, APlainFileNameIsOneNameWithoutSeparatorsOrTwoDots) {
-    const struct {
-        std::string_view name;
-        bool plain;
-    } cases[] = {
-        {"stjerne.svg", true},   {"firkant_09_16_2015_11_59_21", true}, {"", false},
-        {"SVG/board.svg", false}, {"..", false},                         {"../x", false},
-        {"a\\b", false},          {"..hidden", false},                   {"a..b", false},
-        {std::string_view("a\0b", 3), false},
-    };
-    for (const auto& test : cases) EXPECT_EQ(IsPlainFileName(test.name), test.plain) << test.name;
-}
-
 }  // namespace
 }  // namespace kivo

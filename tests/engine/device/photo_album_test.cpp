@@ -75,8 +75,9 @@ TEST_F(PhotoAlbumTest, SavesACopyInTheAlbumAndNeverReplacesAnEarlierPhoto) {
 
 TEST_F(PhotoAlbumTest, BadRequestsSaveNothingAndSaySo) {
     Write(folder / "photo.png", "image");
-    const std::pair<const char*, const char*> names[] = {{"", "photo.png"},   {"..", "photo.png"}, {"a/b", "photo.png"},
-                                                         {"KIVO", ""},        {"KIVO", ".."},      {"KIVO", "x/photo.png"}};
+    const std::pair<const char*, const char*> names[] = {
+        {"", "photo.png"}, {".", "photo.png"}, {"..", "photo.png"}, {"a/b", "photo.png"},
+        {"KIVO", ""},      {"KIVO", "."},      {"KIVO", ".."},      {"KIVO", "x/photo.png"}};
     for (auto [album, fileName] : names) {
         LogCapture log;
         EXPECT_FALSE(PhotoAlbum::SaveImage(folder / "photo.png", album, fileName).Ok()) << album << " " << fileName;

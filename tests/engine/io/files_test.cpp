@@ -139,6 +139,19 @@ TEST_F(Files, ListingTakesMatchingFilesOfTheTopFolderSortedByName) {
     EXPECT_NE(missing.error.find(folder / "Photo"), std::string::npos);
 }
 
+TEST_F(Files, APlainFileNameIsOneNameWithoutSeparatorsOrDots) {
+    const struct {
+        std::string_view name;
+        bool plain;
+    } cases[] = {
+        {"stjerne.svg", true},   {"firkant_09_16_2015_11_59_21", true}, {"", false}, {".", false},
+        {"SVG/board.svg", false}, {"..", false},                         {"../x", false},
+        {"a\\b", false},          {"..hidden", false},                   {"a..b", false},
+        {std::string_view("a\0b", 3), false},
+    };
+    for (const auto& test : cases) EXPECT_EQ(IsPlainFileName(test.name), test.plain) << test.name;
+}
+
 struct PatternCase {
     const char* name;
     const char* pattern;
