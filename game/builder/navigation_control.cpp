@@ -36,10 +36,6 @@ Vec3 LocalPositionOf(const Ref<GameObject>& object) {
     return object ? object->transform().localPosition() : Vec3(0.0f);
 }
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void SlideTo(TweenManager& tweens, Transform* transform, const Vec3& end) {
     if (transform != nullptr) tweens.LocalMove(*transform, end, NavigationControl::kSlideSeconds).SetEase(Ease::InOutCubic);
 }
@@ -125,16 +121,16 @@ void NavigationControl::EnableSlider(bool state) {
 
 void NavigationControl::SetLightButtonUnlocked(bool unlocked) {
     isLightButtonUnlocked = unlocked;
-    SetActive(lightBtn, unlocked);
+    SetActiveIfAlive(lightBtn, unlocked);
 }
 
 void NavigationControl::SetUIVisible(bool visibility) {
-    SetActive(materialButtons, visibility);
-    SetActive(deleteAllBtn, visibility);
-    SetActive(deleteBtn, visibility);
-    SetActive(backBtn, visibility);
-    SetActive(zoomBtn, visibility);
-    SetActive(lightBtn, visibility && isLightButtonUnlocked);
+    SetActiveIfAlive(materialButtons, visibility);
+    SetActiveIfAlive(deleteAllBtn, visibility);
+    SetActiveIfAlive(deleteBtn, visibility);
+    SetActiveIfAlive(backBtn, visibility);
+    SetActiveIfAlive(zoomBtn, visibility);
+    SetActiveIfAlive(lightBtn, visibility && isLightButtonUnlocked);
 }
 
 void NavigationControl::DisplayNavigationUI() {

@@ -51,10 +51,6 @@ constexpr float kButtonAway = -240.0f;
 constexpr float kStarInFront = 0.1f;
 constexpr float kMeltSeconds = 1.0f;
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 Color32 BodyColour(const GameObject& bead) {
     const Transform& root = bead.transform();
     const MeshFilter* body = root.childCount() > 0 ? root.GetChild(0)->gameObject().GetComponent<MeshFilter>() : nullptr;
@@ -93,7 +89,7 @@ void DeleteKeyIfPresent(const std::string& key) {
 void IronCombine::Start() {
     pearlSavePath = PearlSavePath();
     OpenPieceFolder(pearlSavePath);
-    SetActive(ironingOverlay, false);
+    SetActiveIfAlive(ironingOverlay, false);
     if (ironingPaper) cachedPaperPos = ironingPaper->transform().localPosition();
     if (iron) cachedIronPos = iron->transform().localPosition();
 }
@@ -162,7 +158,7 @@ void IronCombine::ShakeBoard() {
 void IronCombine::EnableIroning() {
     if (PearlInteraction* pearls = PearlInteraction::Instance()) pearls->ironingMode = true;
     ShowButtonSprite(ironBtnImg, enabledIronBtnImg);
-    SetActive(ironingOverlay, true);
+    SetActiveIfAlive(ironingOverlay, true);
     isIroning = true;
     state_ = IroningState::IroningMode;
     ShowBuilderButtons(false);
@@ -175,7 +171,7 @@ void IronCombine::EnableIroning() {
         Ref<GameObject> outline = outlineObj;
         tweens.LocalMove(ironingPaper->transform(), kPaperOverBoard, kPaperSeconds)
             .SetEase(Ease::InOutCubic)
-            .OnComplete([outline] { SetActive(outline, false); });
+            .OnComplete([outline] { SetActiveIfAlive(outline, false); });
     }
     if (iron) {
         tweens.LocalMove(iron->transform(), kIronOverBoard, kIronSeconds)
@@ -187,14 +183,14 @@ void IronCombine::EnableIroning() {
 void IronCombine::DisableIroning() {
     if (PearlInteraction* pearls = PearlInteraction::Instance()) pearls->ironingMode = false;
     ShowButtonSprite(ironBtnImg, disabledIronBtnImg);
-    SetActive(outlineObj, true);
+    SetActiveIfAlive(outlineObj, true);
     PlayPaperSound();
     state_ = IroningState::Leaving;
 
     Ref<IronCombine> self(this);
     SendHome([self] {
         if (!self) return;
-        SetActive(self->ironingOverlay, false);
+        SetActiveIfAlive(self->ironingOverlay, false);
         self->isIroning = false;
         self->state_ = IroningState::Building;
         ShowBuilderButtons(true);
@@ -257,7 +253,7 @@ Routine IronCombine::IroningComplete() {
 
 void IronCombine::Finish() {
     state_ = IroningState::Finished;
-    SetActive(ironingOverlay, false);
+    SetActiveIfAlive(ironingOverlay, false);
     PublicStaticVars::returningFromBuilder = true;
     if (PublicStaticVars::patternFile.empty() || PublicStaticVars::doGrayScalePattern) {
         FinishPiece();

@@ -83,10 +83,6 @@ std::string Replaced(std::string text, char from, char to) {
 constexpr Vec3 kWorkingBeadTurn{0.0f, 0.0f, 180.0f};
 constexpr Vec3 kExportBeadTurn{0.0f, 180.0f, 180.0f};
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void ToggleLight() {
     if (LightControl* light = LightControl::Instance()) light->ToggleLight(false);
 }
@@ -135,7 +131,7 @@ void PatternCreator::CreatePattern() {
         camera->transform().SetLocalPosition({-oldCamPos.x, oldCamPos.y, oldCamPos.z});
     }
     if (pearlsParent) pearlsParent->SetLocalEulerAngles(kExportBeadTurn);
-    SetActive(pegBoard, false);
+    SetActiveIfAlive(pegBoard, false);
     if (backgroundCamera) backgroundCamera->gameObject().SetActive(false);
     StartCoroutine(ScreenshotRoutine());
 }
@@ -217,7 +213,7 @@ const std::string& PatternCreator::ExportedPegBoard() const {
 }
 
 void PatternCreator::ReturnToWorkingCondition() {
-    SetActive(pegBoard, true);
+    SetActiveIfAlive(pegBoard, true);
     if (backgroundCamera) backgroundCamera->gameObject().SetActive(true);
     if (PearlInteraction* pearls = PearlInteraction::Instance()) pearlFilters = pearls->GetPearlMeshFilters(false);
     if (pearlsParent) pearlsParent->SetLocalEulerAngles(kWorkingBeadTurn);

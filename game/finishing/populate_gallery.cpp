@@ -39,10 +39,6 @@ constexpr Vec3 kPlaceScale{0.1f};
 constexpr float kPieceDepth = -0.05f;
 constexpr float kGlowDepth = -0.001f;
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 // At creation rather than at the first frame: the menu controller's Start may open the gallery
@@ -93,10 +89,10 @@ void PopulateGallery::RefreshGallery(bool showActivity) {
     numberOfGalleryItems_ = static_cast<std::int32_t>(curFiles.size());
     if (curFiles.empty()) {
         Log::Info("no files available");
-        SetShown(openGalleryBtn, false);
+        SetActiveIfAlive(openGalleryBtn, false);
         // An empty gallery has no pages to go to.
-        SetShown(pearlsPrevBtn, false);
-        SetShown(pearlsNextBtn, false);
+        SetActiveIfAlive(pearlsPrevBtn, false);
+        SetActiveIfAlive(pearlsNextBtn, false);
         BusyIndicator::Stop();
         return;
     }
@@ -116,8 +112,8 @@ void PopulateGallery::RefreshGallery(bool showActivity) {
         if (pearlList[k] && markers[k]) PlaceOnPage(pearlList[k]->transform(), markers[k]->transform());
     }
 
-    SetShown(pearlsPrevBtn, curFirstGalleryObj > 0);
-    SetShown(pearlsNextBtn, numberOfGalleryItems_ - curFirstGalleryObj > kPageSize);
+    SetActiveIfAlive(pearlsPrevBtn, curFirstGalleryObj > 0);
+    SetActiveIfAlive(pearlsNextBtn, numberOfGalleryItems_ - curFirstGalleryObj > kPageSize);
     BusyIndicator::Stop();
 }
 
