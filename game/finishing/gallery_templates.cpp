@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "game/finishing/pearl_properties.h"
+#include "game/finishing/populate_gallery.h"
 #include "game/light/bead_materials.h"
 #include "game/light/combined_pearls_light_behaviour.h"
 
@@ -93,6 +94,15 @@ Template LowQualityGlowTemplate() {
         glow->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
         return glow;
     };
+}
+
+void SetGalleryLooks(PopulateGallery& gallery, const GalleryMaterials& materials, int layer) {
+    gallery.ironedPearlsPrefab = IronedPearlsTemplate(materials.pieceMaterial, materials.pieceDarkMaterial, layer);
+    gallery.darkBeadMaterials = materials.darkBeadMaterials;
+    gallery.lowQualityBeadFlourescentMaterial = materials.lowQualityBeadFlourescentMaterial;
+    gallery.lowQualityGlowPrefab = LowQualityGlowTemplate();
+    gallery.lowQualityGlowMaterials = materials.lowQualityGlowMaterials;
+    gallery.vertexColorGlow = materials.vertexColorGlow;
 }
 
 }  // namespace kivo

@@ -9,6 +9,8 @@
 
 namespace kivo {
 
+class PopulateGallery;
+
 // The gallery's piece looks for the main menu. The dark-mode materials bear the names of the
 // builder's bead materials, the names that piece files carry.
 struct GalleryMaterials {
@@ -36,6 +38,10 @@ GalleryMaterials CreateGalleryMaterials();
 // light material.
 Template IronedPearlsTemplate(std::shared_ptr<Material> lightMaterial, std::shared_ptr<Material> darkMaterial,
                               int layer);
+
+// Gives the gallery its piece looks: the piece template on the given layer, the glow template
+// and the materials.
+void SetGalleryLooks(PopulateGallery& gallery, const GalleryMaterials& materials, int layer);
 
 // One glow quad facing the camera, a little wider than a melted bead; its material is not
 // used, the combined glow draws with vertexColorGlow.

@@ -41,13 +41,7 @@ protected:
         lock_ = galleryObject->AddComponent<GalleryInputLock>();
         gallery_ = galleryObject->AddComponent<PopulateGallery>();
         gallery_->meltedPearl = bead_;
-        gallery_->ironedPearlsPrefab =
-            IronedPearlsTemplate(materials_.pieceMaterial, materials_.pieceDarkMaterial, kPieceLayer);
-        gallery_->darkBeadMaterials = materials_.darkBeadMaterials;
-        gallery_->lowQualityBeadFlourescentMaterial = materials_.lowQualityBeadFlourescentMaterial;
-        gallery_->lowQualityGlowPrefab = LowQualityGlowTemplate();
-        gallery_->lowQualityGlowMaterials = materials_.lowQualityGlowMaterials;
-        gallery_->vertexColorGlow = materials_.vertexColorGlow;
+        SetGalleryLooks(*gallery_, materials_, kPieceLayer);
 
         planet_ = &scene.CreateGameObject("newPlanet")->transform();
         planet_->SetPosition({0.3f, 2.0f, 1.0f});

@@ -293,13 +293,7 @@ protected:
         object->AddComponent<UINavigation>();
         gallery_ = object->AddComponent<PopulateGallery>();
         gallery_->meltedPearl = MeshBuilders::RoundedTube(1.35f, 0.55f, 0.5f, 0.2f, 12);
-        gallery_->ironedPearlsPrefab =
-            IronedPearlsTemplate(materials_.pieceMaterial, materials_.pieceDarkMaterial, kPieceLayer);
-        gallery_->darkBeadMaterials = materials_.darkBeadMaterials;
-        gallery_->lowQualityBeadFlourescentMaterial = materials_.lowQualityBeadFlourescentMaterial;
-        gallery_->lowQualityGlowPrefab = LowQualityGlowTemplate();
-        gallery_->lowQualityGlowMaterials = materials_.lowQualityGlowMaterials;
-        gallery_->vertexColorGlow = materials_.vertexColorGlow;
+        SetGalleryLooks(*gallery_, CreateGalleryMaterials(), kPieceLayer);
         gallery_->planetParent = planet_;
         gallery_->rainbowObj = &scene.CreateGameObject("RainbowObj")->transform();
         gallery_->rainbowRotator = &scene.CreateGameObject("RainbowRotator")->transform();
@@ -356,7 +350,6 @@ protected:
     }
 
     TemporaryFolder pictures_;
-    GalleryMaterials materials_ = CreateGalleryMaterials();
     LogCapture log_;
     // Set before OpenMenu.
     bool allowIslandRotation_ = false;
