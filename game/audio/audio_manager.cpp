@@ -337,21 +337,7 @@ void AudioManager::SetSwipeRainbowVolume(float vol) {
 }
 
 void AudioManager::SFXStopSwipeRainbow() {
-    // Called every frame while the ring rests: one fade at a time, so the sound fades at its
-    // own rate and no routine is made per frame.
-    if (swipeFadingOut_ || !swipeBoards || !swipeBoards->isPlaying()) return;
-    swipeFadingOut_ = true;
-    StartCoroutine(FadeOutSwipe());
-}
-
-Routine AudioManager::FadeOutSwipe() {
-    co_await FadeOut(swipeBoards);
-    swipeFadingOut_ = false;
-}
-
-void AudioManager::OnDisable() {
-    // Switching the object off stops its routines, the swipe's fade among them.
-    swipeFadingOut_ = false;
+    if (swipeBoards && swipeBoards->isPlaying()) StartCoroutine(FadeOut(swipeBoards));
 }
 
 void AudioManager::SFXStartSwipeIslands() {

@@ -114,7 +114,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDisable() override;
 
 private:
     void ReceivedMusic(const std::vector<LoadedAsset>& assets);
@@ -125,13 +124,11 @@ private:
     bool IsLoadedSound(const GameObject& object) const;
     Routine ResetPitchWhenFinished(Ref<AudioSource> source);
     Routine ClearIroningStopped();
-    Routine FadeOutSwipe();
     AssetLoader& loader() const;
 
     // Ambience requests made before the latest AmbienceStop are stale when they arrive.
     std::uint64_t ambienceStops_ = 0;
     RoutineHandle ironingSilence_;
-    bool swipeFadingOut_ = false;
     std::vector<Ref<GameObject>> loadedSounds_;
 };
 
