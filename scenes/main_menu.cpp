@@ -68,7 +68,7 @@ struct CameraPose {
 // Far out while the loading screen leaves, then close on the islands; the gallery view faces
 // the planet straight on, a little below its centre, where most of the ten places hang.
 constexpr CameraPose kFarPose{{0.0f, 6.0f, -27.0f}, {13.0f, 0.0f, 0.0f}};
-constexpr CameraPose kIslandsPose{{0.0f, 3.2f, -17.5f}, {10.0f, 0.0f, 0.0f}};
+constexpr CameraPose kIslandsPose{{0.0f, 3.2f, -17.5f}, {4.0f, 0.0f, 0.0f}};
 constexpr CameraPose kGalleryPose{{0.0f, -1.3f, -12.5f}, {0.0f, 0.0f, 0.0f}};
 
 std::shared_ptr<AnimationClip> HoldClip(const std::string& name, const CameraPose& pose) {
@@ -119,14 +119,26 @@ std::shared_ptr<const AnimatorController> CameraAnimation() {
 
 constexpr Vec3 kPlanetCentre{0.0f, -0.8f, 0.0f};
 constexpr float kPlanetRadius = 1.9f;
-// The islands stand on an arc round the world's vertical axis, in front of the planet.
-constexpr float kIslandArcRadius = 8.0f;
-constexpr float kIslandHeight = 2.5f;
-constexpr float kIslandSpacingDegrees = 14.0f;
-// The island ring turns between −59.6° and 25.4° (its spring-back limits); the arc runs past
-// both, so that every island can be turned into the middle of the view.
-constexpr float kFirstIslandDegrees = -68.0f;
-constexpr float kIslandScale = 0.85f;
+// The islands stand round the world's vertical axis in front of the planet, in two rows over it
+// that alternate: at rest the nine spread evenly across the view, each clear of its neighbours
+// and of the boards below, the ends low beside the ring of boards and the mute button's corner
+// free. Each place is its angle on the circle (0 towards the camera) and its height. The island
+// ring turns between −59.6° and 25.4° from there (its spring-back limits).
+struct IslandPlace {
+    float degrees;
+    float height;
+};
+constexpr float kIslandArcRadius = 10.0f;
+constexpr std::array<IslandPlace, 9> kIslandPlaces{{{-24.2f, 3.38f},
+                                                    {-16.7f, 4.43f},
+                                                    {-10.8f, 3.36f},
+                                                    {-5.2f, 4.37f},
+                                                    {0.0f, 3.36f},
+                                                    {5.2f, 4.37f},
+                                                    {10.8f, 3.36f},
+                                                    {16.7f, 4.43f},
+                                                    {24.2f, 3.38f}}};
+constexpr float kIslandScale = 0.72f;
 // The ring of boards circles the planet, beyond the gallery's places.
 constexpr float kBoardRingRadius = 4.7f;
 constexpr float kBoardScale = 1.25f;
@@ -324,11 +336,11 @@ void AddIslands(ShapeKit& kit, MenuWorld& world) {
     world.islands = kit.Group("Islands", nullptr);
     world.islands->AddComponent<Rigidbody>()->angularDrag = 2.0f;
     for (std::size_t i = 0; i < kIslandNames.size(); ++i) {
-        const float angle = kFirstIslandDegrees + kIslandSpacingDegrees * static_cast<float>(i);
+        const IslandPlace& place = kIslandPlaces[i];
         MenuIsland island = BuildMenuIsland(kit, kIslandNames[i], world.islands->transform());
         Transform& root = island.island->transform();
-        root.SetLocalPosition(OnArc(kIslandArcRadius, angle, kIslandHeight + 0.25f * ((i % 2 == 0) ? 1.0f : -1.0f)));
-        root.SetLocalEulerAngles(FacingOut(angle));
+        root.SetLocalPosition(OnArc(kIslandArcRadius, place.degrees, place.height));
+        root.SetLocalEulerAngles(FacingOut(place.degrees));
         root.SetLocalScale(Vec3(kIslandScale));
         island.island->SetLayer(kMenuIslandLayer);
         island.island->AddComponent<SphereCollider>()->SetRadius(kIslandRadius);
@@ -336,9 +348,9 @@ void AddIslands(ShapeKit& kit, MenuWorld& world) {
         world.islandList.push_back(island);
     }
     // Drags that start over the islands turn them, not the ring of boards.
-    GameObject* dragArea = kit.Group("IslandsDragArea", nullptr, {{0.0f, kIslandHeight, -6.5f}});
+    GameObject* dragArea = kit.Group("IslandsDragArea", nullptr, {{0.0f, 3.8f, -9.5f}});
     dragArea->SetLayer(kMenuIslandsDragLayer);
-    dragArea->AddComponent<BoxCollider>()->SetSize({16.0f, 2.6f, 4.0f});
+    dragArea->AddComponent<BoxCollider>()->SetSize({14.0f, 3.2f, 1.0f});
 }
 
 void AddRainbowBands(ShapeKit& kit, Transform& parent, float radius, float tube, const std::string& name) {
