@@ -11,6 +11,7 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/world.h"
+#include "engine/device/screen.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -55,7 +56,10 @@ namespace {
 
 // ---- The camera and its moves.
 
+// The vertical field of view on a screen of 16:10 or wider; a narrower screen (4:3) gets a taller
+// one, so that the same width of the world shows and the islands at the ends stay on it.
 constexpr float kCameraFieldOfView = 40.0f;
+constexpr float kWidestAspectKeptWhole = 1.6f;
 constexpr float kCameraMoveSeconds = 2.0f;
 // A state that holds a pose is over (normalized time 1) this soon.
 constexpr float kHoldSeconds = 0.1f;
@@ -212,11 +216,17 @@ struct MenuUi {
     Image* flash = nullptr;
 };
 
+float FieldOfViewFor(float aspect) {
+    if (!(aspect > 0.0f) || aspect >= kWidestAspectKeptWhole) return kCameraFieldOfView;
+    const float halfWidth = std::tan(glm::radians(kCameraFieldOfView / 2.0f)) * kWidestAspectKeptWhole;
+    return 2.0f * glm::degrees(std::atan(halfWidth / aspect));
+}
+
 void AddCamera(ShapeKit& kit, MenuWorld& world) {
     GameObject* object = kit.Group("Main Camera", nullptr, {kFarPose.position, Vec3(1.0f), kFarPose.eulerAngles});
     world.camera = object->AddComponent<Camera>();
     world.camera->isMain = true;
-    world.camera->fieldOfView = kCameraFieldOfView;
+    world.camera->fieldOfView = FieldOfViewFor(static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()));
     world.camera->nearClipPlane = 0.1f;
     world.camera->farClipPlane = 120.0f;
     world.camera->backgroundColor = kSkyColour;
