@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/device/screen.h"
 #include "engine/input/input_system.h"
 #include "engine/io/date_time.h"
 #include "engine/physics/box_collider.h"
@@ -15,6 +16,7 @@
 #include "game/finishing/populate_gallery.h"
 #include "game/frame/public_static_vars.h"
 #include "game/menu/main_menu_controller.h"
+#include "game/menu/spin_gallery.h"
 #include "scenes/menu_boards.h"
 #include "scenes/menu_islands.h"
 #include "scenes/scene_registry.h"
@@ -169,6 +171,74 @@ INSTANTIATE_TEST_SUITE_P(Months, MainMenuSeasonTest,
                          ::testing::Values(SeasonCase{6, "Summer", "Winter"}, SeasonCase{12, "Winter", "Summer"}),
                          [](const ::testing::TestParamInfo<SeasonCase>& info) {
                              return std::string(info.param.shown);
+                         });
+
+// Where a collider shows on the screen: a sphere as a circle, a box as the rectangle round its
+// corners.
+struct ScreenCircle {
+    Vec2 centre;
+    float radius;
+};
+struct ScreenRect {
+    Vec2 low;
+    Vec2 high;
+};
+
+ScreenCircle ShownAt(const SphereCollider& sphere) {
+    const Camera& camera = *Camera::main();
+    const Transform& transform = sphere.transform();
+    const Vec3 centre = transform.TransformPoint(sphere.center());
+    const Vec3 edge = centre + camera.transform().right() * (sphere.radius() * transform.lossyScale().x);
+    const Vec2 screenCentre(camera.WorldToScreenPoint(centre));
+    return {screenCentre, glm::length(Vec2(camera.WorldToScreenPoint(edge)) - screenCentre)};
+}
+
+ScreenRect ShownAt(const BoxCollider& box) {
+    ScreenRect rect{Vec2(1e9f), Vec2(-1e9f)};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+        const Vec2 point(Camera::main()->WorldToScreenPoint(box.transform().TransformPoint(box.center() + sign * box.size())));
+        rect.low = glm::min(rect.low, point);
+        rect.high = glm::max(rect.high, point);
+    }
+    return rect;
+}
+
+bool Overlap(const ScreenCircle& circle, const ScreenRect& rect) {
+    return glm::length(glm::clamp(circle.centre, rect.low, rect.high) - circle.centre) < circle.radius;
+}
+
+// At rest, on a wide screen and a 4:3 one: every island shows whole enough to be tapped where the
+// scripts tap it, the gallery's pick there finds that island and nothing else, and no board's
+// collider (which the pick tries first, wherever it stands) reaches over an island.
+class MainMenuRestTest : public MainMenuSceneTest, public ::testing::WithParamInterface<Vec2> {};
+
+TEST_P(MainMenuRestTest, EachIslandStandsClearAndTappable) {
+    const Vec2 screen = GetParam();
+    Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    OpenMenuReady();
+    SpinGallery& gallery = *FindObjectOfType<SpinGallery>();
+    gallery.uiNav = nullptr;  // the pick only, no island loaded
+    for (std::string_view island : kIslandNames) {
+        const ScreenCircle circle = ShownAt(*Named(island)->GetComponent<SphereCollider>());
+        EXPECT_TRUE(circle.centre.x - circle.radius >= 0.0f && circle.centre.x + circle.radius <= screen.x &&
+                    circle.centre.y >= 0.0f && circle.centre.y <= screen.y)
+            << island << " at " << circle.centre.x << ", " << circle.centre.y;
+        gallery.ToggleInputLock(false);
+        gallery.SelectItem(circle.centre);
+        ASSERT_NE(gallery.hit.gameObject(), nullptr) << island;
+        EXPECT_EQ(gallery.hit.gameObject()->name(), island);
+        for (std::string_view board : kRingBoards) {
+            EXPECT_FALSE(Overlap(circle, ShownAt(*Named(board)->GetComponent<BoxCollider>())))
+                << board << " reaches over " << island;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainMenuRestTest, ::testing::Values(Vec2(1280.0f, 800.0f), Vec2(1024.0f, 768.0f)),
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
                          });
 
 TEST_F(MainMenuSceneTest, TheGameStartsIntoTheMenu) {
