@@ -1,5 +1,7 @@
 #include "game/audio/fx_templates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/render/material.h"
@@ -15,8 +17,31 @@ namespace {
 constexpr float kMarkerRadius = 0.024f;
 constexpr float kMarkerThickness = 0.006f;
 
+constexpr int kSoftParticleSize = 32;
+
+}  // namespace
+
+std::shared_ptr<Texture> SoftParticleTexture() {
+    auto texture = std::make_shared<Texture>(kSoftParticleSize, kSoftParticleSize);
+    texture->name = "SoftParticle";
+    const float radius = kSoftParticleSize * 0.5f;
+    for (int y = 0; y < kSoftParticleSize; ++y) {
+        for (int x = 0; x < kSoftParticleSize; ++x) {
+            const float edge = 1.0f - std::hypot(x + 0.5f - radius, y + 0.5f - radius) / radius;
+            // Bright in the middle, falling off smoothly to nothing at the rim.
+            const float alpha = std::clamp(edge, 0.0f, 1.0f);
+            texture->SetPixel(x, y, Color32{255, 255, 255, static_cast<std::uint8_t>(255.0f * alpha * alpha)});
+        }
+    }
+    return texture;
+}
+
+namespace {
+
 std::shared_ptr<Material> ParticleMaterial(const char* name) {
-    return std::make_shared<Material>(name, ShaderKind::Additive);
+    auto material = std::make_shared<Material>(name, ShaderKind::Additive);
+    material->SetMainTexture(SoftParticleTexture());
+    return material;
 }
 
 // Everything an effect sets beyond the particle system's defaults.

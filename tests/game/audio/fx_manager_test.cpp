@@ -94,6 +94,28 @@ TEST_F(FXManagerTest, TheSecretSparkleRunsUntilStopped) {
     EXPECT_FALSE(fx.secret->isEmitting());
 }
 
+// The particles are round and soft, not squares: opaque in the middle, clear at the corners and
+// at the rim, fading in between, for every effect.
+void ExpectSoftRoundParticles(const Ref<ParticleSystem>& effect) {
+    ASSERT_TRUE(effect);
+    ASSERT_NE(effect->material, nullptr);
+    const std::shared_ptr<Texture> dot = effect->material->mainTexture();
+    ASSERT_NE(dot, nullptr) << effect->gameObject().name();
+    const int middle = dot->width() / 2;
+    EXPECT_GT(dot->GetPixel(middle, middle).a, 200);
+    EXPECT_EQ(dot->GetPixel(0, 0).a, 0);
+    EXPECT_EQ(dot->GetPixel(0, middle).a, 0);
+    EXPECT_GT(dot->GetPixel(middle / 2, middle).a, 0);
+    EXPECT_LT(dot->GetPixel(middle / 2, middle).a, dot->GetPixel(middle, middle).a);
+}
+
+TEST_F(FXManagerTest, EveryEffectDrawsSoftRoundParticles) {
+    FXManager& menu = Open("MainMenu");
+    ExpectSoftRoundParticles(menu.puff);
+    ExpectSoftRoundParticles(menu.secret);
+    ExpectSoftRoundParticles(Open("Builder").pickupStar);
+}
+
 TEST_F(FXManagerTest, MarkersWrapAroundThePoolAndAreClearedAfterTheDelay) {
     FXManager& fx = Open("Builder");
     fx.PrepareValidationError(10);
