@@ -124,10 +124,12 @@ std::shared_ptr<const AnimatorController> CameraAnimation() {
 constexpr Vec3 kPlanetCentre{0.0f, -0.8f, 0.0f};
 constexpr float kPlanetRadius = 1.9f;
 // The islands stand round the world's vertical axis in front of the planet, in two rows over it
-// that alternate: at rest the nine spread evenly across the view, each clear of its neighbours
-// and of the boards below, the ends low beside the ring of boards and the mute button's corner
-// free. Each place is its angle on the circle (0 towards the camera) and its height. The island
-// ring turns between −59.6° and 25.4° from there (its spring-back limits).
+// that alternate (the ends and the middle low, the four between high, the mute button's corner
+// free): at rest the nine spread evenly across the view, each clear of its neighbours and of the
+// boards below, so nothing stands in front of a progress ring, which is drawn over the world.
+// Each place is its angle on the circle (0 towards the camera; the steps widen towards the
+// ends, where the circle turns away) and its height. The island ring turns between −59.6° and
+// 25.4° from there (its spring-back limits).
 struct IslandPlace {
     float degrees;
     float height;
@@ -417,12 +419,14 @@ void AddBoardRing(ShapeKit& kit, const AssetCatalog& catalog, MenuWorld& world) 
 
 std::shared_ptr<Material> SnowMaterial(const std::string& name) {
     auto material = std::make_shared<Material>(name, ShaderKind::Additive);
-    material->SetMainTexture(RoundSprite(name, Color32{255, 255, 255, 255}, 32)->texture()->texture());
+    material->SetMainTexture(SoftParticleTexture());
     return material;
 }
 
 void AddSnow(ShapeKit& kit, MenuWorld& world) {
-    GameObject* snow = kit.Group("SnowParticles", nullptr, {{0.0f, 6.0f, -5.0f}});
+    // The flakes fall round the planet and behind the inspection's darkening, never between the
+    // gallery camera and an inspected piece.
+    GameObject* snow = kit.Group("SnowParticles", nullptr, {{0.0f, 6.0f, -4.5f}});
     world.snowParticles = snow->AddComponent<ParticleSystem>();
     ParticleSystem& falling = *world.snowParticles;
     falling.playOnAwake = false;
@@ -434,7 +438,7 @@ void AddSnow(ShapeKit& kit, MenuWorld& world) {
     falling.startSpeed = 0.3f;
     falling.startSize = falling.endSize = 0.09f;
     falling.gravityModifier = 0.02f;
-    falling.emitBoxSize = {16.0f, 0.5f, 8.0f};
+    falling.emitBoxSize = {16.0f, 0.5f, 7.0f};
     falling.emitDirection = {0.0f, -1.0f, 0.0f};
     falling.coneAngle = 20.0f;
     falling.material = SnowMaterial("Snow");
