@@ -128,13 +128,15 @@ constexpr float kPlanetRadius = 1.9f;
 // free): at rest the nine spread evenly across the view, each clear of its neighbours and of the
 // boards below, so nothing stands in front of a progress ring, which is drawn over the world.
 // Each place is its angle on the circle (0 towards the camera; the steps widen towards the
-// ends, where the circle turns away) and its height. The island ring turns between −59.6° and
-// 25.4° from there (its spring-back limits).
+// ends, where the circle turns away) and its height, as seen at rest. The island ring turns
+// between −59.6° and 25.4° (its spring-back limits) and rests midway between them, so that a
+// turn as far as the ring goes either way leaves the islands as much in view.
 struct IslandPlace {
     float degrees;
     float height;
 };
 constexpr float kIslandArcRadius = 10.0f;
+constexpr float kIslandRingRestDegrees = (25.4f - 59.6f) / 2.0f;
 constexpr std::array<IslandPlace, 9> kIslandPlaces{{{-24.2f, 3.38f},
                                                     {-16.7f, 4.43f},
                                                     {-10.8f, 3.36f},
@@ -345,14 +347,16 @@ IslandRadialProgress* AddProgressRing(Scene& scene, Transform& island, float del
 }
 
 void AddIslands(ShapeKit& kit, MenuWorld& world) {
-    world.islands = kit.Group("Islands", nullptr);
+    world.islands = kit.Group("Islands", nullptr, {Vec3(0.0f), Vec3(1.0f), {0.0f, kIslandRingRestDegrees, 0.0f}});
     world.islands->AddComponent<Rigidbody>()->angularDrag = 2.0f;
     for (std::size_t i = 0; i < kIslandNames.size(); ++i) {
         const IslandPlace& place = kIslandPlaces[i];
         MenuIsland island = BuildMenuIsland(kit, kIslandNames[i], world.islands->transform());
         Transform& root = island.island->transform();
-        root.SetLocalPosition(OnArc(kIslandArcRadius, place.degrees, place.height));
-        root.SetLocalEulerAngles(FacingOut(place.degrees));
+        // The ring's turn at rest takes its angle away.
+        const float degrees = place.degrees + kIslandRingRestDegrees;
+        root.SetLocalPosition(OnArc(kIslandArcRadius, degrees, place.height));
+        root.SetLocalEulerAngles(FacingOut(degrees));
         root.SetLocalScale(Vec3(kIslandScale));
         island.island->SetLayer(kMenuIslandLayer);
         island.island->AddComponent<SphereCollider>()->SetRadius(kIslandRadius);
