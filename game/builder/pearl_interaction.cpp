@@ -25,7 +25,7 @@
 #include "game/builder/manage_colours.h"
 #include "game/builder/material_button.h"
 #include "game/builder/navigation_control.h"
-#include "game/finishing/iron_combine.h"
+#include "game/builder/iron_listener.h"
 #include "game/frame/input_helper.h"
 #include "game/frame/public_static_vars.h"
 #include "game/light/pearl_light_behaviour.h"
@@ -70,7 +70,7 @@ std::size_t BoardPositionHash::operator()(const Vec2& position) const noexcept {
 }
 
 void PearlInteraction::Awake() {
-    ironCombine = gameObject().GetComponent<IronCombine>();
+    ironCombine = gameObject().GetComponent<IronListener>();
     if (rootObj) origRootOffset = rootObj->position();
 }
 

@@ -27,7 +27,7 @@ namespace kivo {
 class Canvas;
 class DrawerBtn;
 class Image;
-class IronCombine;
+class IronListener;
 class MeshFilter;
 class ScrollRect;
 
@@ -109,7 +109,8 @@ public:
     Vec2 ironingOffset{0.0f};
     // Set by the last nearest-peg search when the touch was on no peg or over the palette.
     bool outOfBounds = false;
-    Ref<IronCombine> ironCombine;
+    // The ironing beside bead input (IronCombine).
+    Ref<IronListener> ironCombine;
     // World position of rootObj when the scene started.
     Vec3 origRootOffset{0.0f};
     // The current touch has moved.

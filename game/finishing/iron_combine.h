@@ -13,6 +13,7 @@
 #include "engine/math/types.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/sprite.h"
+#include "game/builder/iron_listener.h"
 #include "game/finishing/simple_data.h"
 
 namespace kivo {
@@ -43,7 +44,7 @@ enum class IroningState {
 //   board's snapshot is deleted, the gallery ambience starts and "MainMenu" is loaded with
 //   PublicStaticVars::returningFromBuilder set. When the piece cannot be written the board is
 //   stored as its snapshot instead, so the child finds the beads again.
-class IronCombine : public Behaviour {
+class IronCombine : public IronListener {
 public:
     // The pegboard's back plate, once it is placed.
     Ref<GameObject> boardObj;
@@ -88,9 +89,9 @@ public:
     // is valid, or shakes it and marks the errors when it is not.
     void IronPearls();
     // Every move of the iron's finger: the iron button slides away, the first time only.
-    void IroningBegan();
+    void IroningBegan() override;
     // The iron's finger has lifted after moving: the beads melt and the piece is finished.
-    void IroningStopped();
+    void IroningStopped() override;
     void EnableIroning();
     void DisableIroning();
 
