@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
+# The game and its content only: tests and benchmarks are the test command's business.
+cmake --build build --target kivo kivo_content
 exec build/kivo/kivo "$@"
