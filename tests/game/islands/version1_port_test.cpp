@@ -80,7 +80,9 @@ TEST_F(Version1PortTest, TheTestStringsListEveryPackOfTheirIslandAndFinishOnlyPi
         EXPECT_EQ(ported, (std::vector<std::size_t>{1, 4, 11}));
         for (std::size_t i = 0; i < packs.size(); ++i) {
             EXPECT_EQ(Ported(*packs[i]), i == 1 || i == 4 || i == 11) << "pack " << i + 1;
-            if (i != 1 && i != 4 && i != 11) EXPECT_TRUE(Untouched(*packs[i])) << "pack " << i + 1;
+            if (i != 1 && i != 4 && i != 11) {
+                EXPECT_TRUE(Untouched(*packs[i])) << "pack " << i + 1;
+            }
         }
         EXPECT_EQ((*packs[1]->selectablePatternStates)[0]->spritePath, "sekskant_09_16_2015_14_51_00");
     }
@@ -100,7 +102,9 @@ TEST_P(Version1EntryTest, OnlyTheFirstPatternsNameWithAFlagReadingTruePorts) {
     PortIslandVersion1Saves("Pirate", packs);
     for (std::size_t i = 0; i < packs.size(); ++i) {
         EXPECT_EQ(Ported(*packs[i]), GetParam().ported[i]) << "pack " << i;
-        if (!GetParam().ported[i]) EXPECT_TRUE(Untouched(*packs[i])) << "pack " << i;
+        if (!GetParam().ported[i]) {
+            EXPECT_TRUE(Untouched(*packs[i])) << "pack " << i;
+        }
     }
     EXPECT_TRUE(log.Contains("ported saves for Pirate"));
 }
