@@ -92,9 +92,7 @@ void While::await_suspend(Routine::Handle h) {
 
 RoutineScheduler::RoutineScheduler(Clock now, FrameCounter frame) : now_(std::move(now)), frame_(std::move(frame)) {}
 
-RoutineScheduler::~RoutineScheduler() {
-    for (auto& task : tasks_) Destroy(*task);
-}
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Object* owner) {
     Routine::Handle handle = routine.Release();
@@ -129,6 +127,14 @@ void RoutineScheduler::StopAllOwnedBy(const Object* owner) {
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         RoutineTask& task = *tasks_[i];
         if (!task.hasOwner || task.finished || task.owner.Get() != owner) continue;
+        task.stopped = true;
+        if (!task.running) Destroy(task);
+    }
+}
+
+void RoutineScheduler::StopAll() {
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& task = *tasks_[i];
         task.stopped = true;
         if (!task.running) Destroy(task);
     }

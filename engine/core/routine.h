@@ -126,6 +126,9 @@ private:
 };
 
 // Checked once a frame from the next frame on.
+// Awaiting a tween (tween.h) is such a wait: routines step before tweens in the frame, so
+// the routine resumes in the frame after the tween's completion callback ran. The game's
+// timings are built on that frame; keep it.
 class Until {
 public:
     explicit Until(std::function<bool()> condition) : condition_(std::move(condition)) {}
@@ -163,8 +166,12 @@ public:
     // Runs the routine at once up to its first wait. A null owner means it
     // lives until it ends or the scheduler goes.
     RoutineHandle Start(Routine routine, Object* owner);
+    // Stopping destroys a suspended routine's frames at once; a running one
+    // ends at its next wait. Destroying a frame may start and stop routines.
     void Stop(RoutineHandle handle);
     void StopAllOwnedBy(const Object* owner);
+    // Every routine, those started while the frames go included.
+    void StopAll();
     bool IsRunning(RoutineHandle handle) const;
 
     void ResumeWaiting();     // next frame, seconds, conditions

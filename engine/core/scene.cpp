@@ -127,7 +127,10 @@ Scene* SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
 }
 
 void SceneManager::Unload(Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects()) world_.DestroyImmediate(root);
+    // One root's hooks may destroy another.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+    for (const Ref<GameObject>& root : roots) world_.DestroyImmediate(root.Get());
     scene.isLoaded_ = false;
     const Scene* gone = &scene;
     std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == gone; });

@@ -26,15 +26,19 @@ World::World(WorldOptions options) : options_(options) {
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
+// The scheduler outlives the objects: their OnDisable and OnDestroy may stop and start
+// routines. Routines stop first, so their frames go while everything they refer to lives.
 World::~World() {
-    routines_.reset();
-    std::vector<GameObject*> roots;
+    routines_->StopAll();
+    std::vector<Ref<GameObject>> roots;
     for (const auto& object : objects_) {
-        if (object != nullptr && object->transform().parent() == nullptr) roots.push_back(object.get());
+        if (object != nullptr && object->transform().parent() == nullptr) roots.emplace_back(object.get());
     }
-    for (GameObject* root : roots) DestroyNow(root);
+    for (const Ref<GameObject>& root : roots) DestroyNow(root.Get());
+    routines_->StopAll();
     objects_.clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    routines_.reset();
     scenes_.reset();
     currentWorld = previousCurrent_;
 }
@@ -319,6 +323,7 @@ void World::DestroyNow(GameObject* object) {
     // Hooks may have added children; those go too.
     subtree.clear();
     CollectSubtree(*object, subtree);
+    StopRoutinesOf(subtree);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* member = *it;
         member->destroying_ = true;
@@ -328,6 +333,17 @@ void World::DestroyNow(GameObject* object) {
         objects_[member->worldIndex_].reset();
     }
     needsCompaction_ = true;
+}
+
+// Before any of them is freed: a frame going may still touch its owner or the owner's kin.
+void World::StopRoutinesOf(const std::vector<GameObject*>& subtree) {
+    for (GameObject* member : subtree) {
+        for (std::size_t i = 0; i < member->components_.size(); ++i) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(member->components_[i].get())) {
+                routines_->StopAllOwnedBy(behaviour);
+            }
+        }
+    }
 }
 
 void World::DestroyComponentNow(Component* component) {
@@ -344,6 +360,7 @@ void World::DestroyComponentNow(Component* component) {
             behaviour->OnDisable();
         }
         if (alive && behaviour->awoken_) behaviour->OnDestroy();
+        if (alive) routines_->StopAllOwnedBy(behaviour);
         if (!alive) return;
         behaviours_[behaviour->worldIndex_] = nullptr;
         needsCompaction_ = true;

@@ -160,6 +160,7 @@ private:
     void Compact();
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
+    void StopRoutinesOf(const std::vector<GameObject*>& subtree);
     std::uint64_t AddInvoke(Behaviour& owner, float delay, std::function<void()> fn);
     void CancelInvokes(const Object* owner, std::uint64_t id);
 

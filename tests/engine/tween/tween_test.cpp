@@ -389,6 +389,47 @@ TEST_F(TweenTest, ARoutineResumesInTheFrameAfterItsTweenCompletesOrIsKilled) {
     EXPECT_LT(t.localScale().x, 2.1f);
 }
 
+Routine AwaitLongMove(Transform& t, Journal& journal) {
+    Tween move = Tweens().LocalMove(t, Vec3(1.0f), 10.0f);
+    co_await move;
+    journal.push_back("moved");
+}
+
+// Awaits a tween of another object from OnEnable and stops the routine in OnDisable.
+struct TweenAwaiter : Behaviour {
+    Journal* journal = nullptr;
+    Ref<Transform> target;
+    RoutineHandle routine;
+    void OnEnable() override { routine = StartCoroutine(AwaitLongMove(*target, *journal)); }
+    void OnDisable() override { StopCoroutine(routine); }
+};
+
+TEST(TweenTeardownTest, ARoutineAwaitingATweenStopsCleanlyWhenTheSceneOrTheWorldGoes) {
+    for (bool destroyWorld : {false, true}) {
+        Journal journal;
+        {
+            World world{WorldOptions{kStep}};
+            world.Service<TweenManager>();
+            world.scenes().Register("Empty", [](Scene&) {});
+            world.scenes().Register("Board", [&journal](Scene& scene) {
+                Transform& moved = scene.CreateGameObject("moved")->transform();
+                auto* awaiter = scene.CreateGameObject("awaiter")->AddComponent<TweenAwaiter>();
+                awaiter->journal = &journal;
+                awaiter->target = &moved;
+            });
+            world.scenes().LoadScene("Board");
+            world.StepFrames(2);
+            if (!destroyWorld) {
+                world.scenes().LoadScene("Empty");
+                world.StepFrames(2);
+                EXPECT_EQ(world.routines().activeCount(), 0u);
+                EXPECT_EQ(Tweens().activeCount(), 0u);
+            }
+        }
+        EXPECT_TRUE(journal.empty()) << (destroyWorld ? "world destruction" : "scene change");
+    }
+}
+
 TEST_F(TweenTest, AHandleStaysDeadWhenItsSlotIsReused) {
     float value = 0.0f;
     Tween first = tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.125f);
