@@ -58,7 +58,10 @@ TEST_F(PatternExportTest, AColourOfManyBeadsIsListedOnceAndEachBeadOnce) {
     ExportAndWaitForDialog();
 
     std::string beads;
-    for (const Vec2& peg : pegs_) beads += (beads.empty() ? "" : ";") + Entry(peg, kBlue);
+    for (const Vec2& peg : pegs_) {
+        if (!beads.empty()) beads += ';';
+        beads += Entry(peg, kBlue);
+    }
     EXPECT_EQ(ExportedText(), "grid.svg@RGBA(30, 110, 220, 255);@" + beads);
 }
 

@@ -59,8 +59,9 @@ TEST(IslandAssetTest, APatternNameThatIsNoPlainFileNameIsRefused) {
 }
 
 TEST(IslandAssetTest, DamagedIslandsAreRefusedWithTheirName) {
-    for (const std::string& json : {std::string("not json"), std::string(R"({"island": "Traffic"})"),
-                                   IslandJson("firkant_01_01_2020_10_00_00").replace(0, 1, "[")}) {
+    std::string unclosedArray = IslandJson("firkant_01_01_2020_10_00_00");
+    unclosedArray[0] = '[';
+    for (const std::string& json : {std::string("not json"), std::string(R"({"island": "Traffic"})"), unclosedArray}) {
         const IoResult<IslandAsset> island = ReadIslandAsset("Islands/Traffic", json, ThreePixels);
         ASSERT_FALSE(island.Ok());
         EXPECT_NE(island.error.find("Islands/Traffic"), std::string::npos) << island.error;
