@@ -106,6 +106,18 @@ void BM_SphereCastPannedBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCastPannedBoard)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A still board while a transform elsewhere (a bead, a hovering island) moves every cast.
+void BM_SphereCastStillBoardWhileAnotherTransformMoves(benchmark::State& state) {
+    CastSetup setup(state);
+    PhysicsWorld& physics = setup.world.Service<PhysicsWorld>();
+    Transform& elsewhere = setup.world.CreateGameObject("bead")->transform();
+    for (auto _ : state) {
+        elsewhere.SetLocalPosition(Vec3(0, 0, static_cast<float>(setup.next % 10) * 0.01f));
+        benchmark::DoNotOptimize(physics.SphereCast(setup.NextRay(), 0.05f, setup.hit, 10.0f, LayerBit(kPegLayer)));
+    }
+}
+BENCHMARK(BM_SphereCastStillBoardWhileAnotherTransformMoves)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // A finger swiping over the board: one sphere cast per frame while beads elsewhere move.
 class Swiper : public Behaviour {
 public:
