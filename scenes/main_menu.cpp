@@ -527,7 +527,7 @@ void AddMute(const MenuUi& ui) {
     auto* mute = ui.mute->gameObject().AddComponent<Mute>();
     mute->closeGalleryBtn = &ui.closeGallery->gameObject();
     mute->audio_off = UiSprite(ui.canvas->gameObject().world(), UiSprites::kMuteOn);
-    ui.mute->onClick.AddListener(Call<Mute>(*mute, [](Mute& m) { m.ToggleAudio(); }));
+    // The click is the component's own: it binds ToggleAudio at start.
 }
 
 void AddDeleteConfirmation(const MenuUi& ui) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/device/screen.h"
@@ -13,6 +15,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/mute.h"
 #include "game/finishing/populate_gallery.h"
 #include "game/frame/public_static_vars.h"
 #include "game/menu/main_menu_controller.h"
@@ -21,6 +27,7 @@
 #include "scenes/menu_islands.h"
 #include "scenes/scene_registry.h"
 #include "scenes/startup.h"
+#include "scenes/ui_art.h"
 #include "tests/game/builder/builder_fixture.h"
 
 namespace kivo {
@@ -54,6 +61,11 @@ protected:
         const GameObject& object = *Named(name);
         const Collider& collider = *object.GetComponent<Collider>();
         return Vec2(Camera::main()->WorldToScreenPoint(object.transform().TransformPoint(collider.center())));
+    }
+    // A tap at the middle of a UI element.
+    void TapUi(std::string_view name) {
+        const auto corners = AsRectTransform(&Named(name)->transform())->GetWorldCorners();
+        TapAt(Vec2((corners[0] + corners[2]) * 0.5f));
     }
     void TapAt(Vec2 point) {
         InputSystem& input = world_.Service<InputSystem>();
@@ -240,6 +252,30 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainMenuRestTest, ::testing::Values(Vec2(1280.
                              return std::to_string(static_cast<int>(info.param.x)) + "x" +
                                     std::to_string(static_cast<int>(info.param.y));
                          });
+
+// The mute button as the menu wires it: each tap toggles the sound once, stores the choice and
+// shows it, so that a stored mute can be undone from the menu.
+TEST_F(MainMenuSceneTest, EachTapOnTheMuteButtonTogglesTheSoundOnce) {
+    struct Case {
+        std::optional<int> stored;
+        std::vector<bool> mutedAfterEachTap;
+    };
+    for (const Case& c : {Case{std::nullopt, {true, false}}, Case{1, {false, true}}}) {
+        SCOPED_TRACE(c.stored ? "stored muted" : "nothing stored");
+        audio_->Mute = false;
+        store_.DeleteAll();
+        if (c.stored) store_.SetInt("Mute", *c.stored);
+        OpenMenuReady();
+        for (const bool muted : c.mutedAfterEachTap) {
+            TapUi("MuteButton");
+            world_.StepSeconds(Mute::kLockSeconds + 0.1);
+            EXPECT_EQ(audio_->Mute, muted);
+            EXPECT_EQ(store_.GetInt("Mute", -1), muted ? 1 : 0);
+            EXPECT_EQ(Named("MuteButton")->GetComponent<Image>()->sprite()->name(),
+                      muted ? UiSprites::kMuteOn : UiSprites::kMuteOff);
+        }
+    }
+}
 
 TEST_F(MainMenuSceneTest, TheGameStartsIntoTheMenu) {
     RegisterGameScenes(world_.scenes());
