@@ -128,6 +128,9 @@ std::string PersistentBuilder::PrepareData(const std::vector<Ref<GameObject>>& o
 }
 
 void PersistentBuilder::Exit() {
+    // Left without its piece: a grayscale pattern from an island is no longer being made, and the
+    // menu must not count it completed when a later piece comes in.
+    PublicStaticVars::grayScalePatternFromIsland = nullptr;
     if (UINavigation* navigation = UINavigation::Instance()) navigation->GoToScene("MainMenu");
 }
 

@@ -27,6 +27,16 @@ protected:
         return nlohmann::json::parse(ReadAllText(folder_ / file).value, nullptr, false);
     }
 
+    // The progress record as the store wrote it to disk; null when none was written.
+    nlohmann::json StoredProgress() const {
+        const nlohmann::json store =
+            nlohmann::json::parse(ReadAllText(folder_ / "data/preferences.json").value, nullptr, false);
+        for (const nlohmann::json& entry : store.value("entries", nlohmann::json::array())) {
+            if (entry.value("key", "") == "game_state_V_1.1") return nlohmann::json::parse(entry.value("string", ""));
+        }
+        return nullptr;
+    }
+
     TemporaryFolder folder_;
 };
 
@@ -43,6 +53,47 @@ TEST_F(ControlsRunTest, EachTapOnTheMuteButtonTogglesTheSoundOnce) {
         << Err();
     EXPECT_EQ(Prefs("muted.json").value("Mute", -1), 1);
     EXPECT_EQ(Prefs("unmuted.json").value("Mute", -1), 0);
+}
+
+// Traffic's eighth pack is grey throughout: its second pattern is opened and left with the back
+// button, then a free board is ironed; the piece is made, and the grey pattern stays unmade.
+TEST_F(ControlsRunTest, AGrayscalePatternLeftWithTheBackButtonIsNotCompletedByALaterPiece) {
+    ASSERT_EQ(Run("until scene MainMenu 20\n"
+                  "wait 3\n"
+                  "tap @Traffic\n"
+                  "until scene Island 20\n"
+                  "drag 900 600 300 600 0.5\n"  // the eighth pack is further right
+                  "wait 2\n"
+                  "tap @Pack08\n"
+                  "wait 1\n"
+                  "tap @Pattern1\n"
+                  "until scene Builder 20\n"
+                  "wait 3\n"
+                  "tap @BackButton\n"
+                  "until scene Island 20\n"
+                  "wait 1\n"
+                  "tap @MenuKivo\n"
+                  "until scene MainMenu 20\n"
+                  "wait 6\n"
+                  "tap @RainbowRing/BoardRing/stjerne\n"
+                  "until scene Builder 20\n"
+                  "wait 3\n"
+                  "tap peg:0\n"
+                  "wait 1\n"
+                  "tap @IronButton\n"
+                  "wait 2\n"
+                  "drag @Iron 500 350 0.5\n"
+                  "until log \"Done\" 10\n"
+                  "until scene MainMenu 20\n"
+                  "wait 1\n"),
+              0)
+        << Err();
+    EXPECT_EQ(ListFiles(folder_ / "data/Pearls", "*.bytes").value.size(), 1u);
+    const nlohmann::json progress = StoredProgress();
+    if (!progress.is_null()) {
+        const nlohmann::json& pack = progress["islandStates"]["Traffic"]["contentContainerStates"]["Pack08"];
+        EXPECT_EQ(pack["selectablePatternStates"][1].value("completed", false), false) << pack.dump();
+    }
 }
 
 }  // namespace

@@ -16,19 +16,21 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/mute.h"
+#include "game/builder/position_key.h"
 #include "game/finishing/populate_gallery.h"
 #include "game/frame/public_static_vars.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/spin_gallery.h"
+#include "game/progress/game_state.h"
 #include "scenes/menu_boards.h"
 #include "scenes/menu_islands.h"
 #include "scenes/scene_registry.h"
 #include "scenes/startup.h"
 #include "scenes/ui_art.h"
 #include "tests/game/builder/builder_fixture.h"
+#include "tests/game/builder/touch_driver.h"
 
 namespace kivo {
 namespace {
@@ -63,10 +65,7 @@ protected:
         return Vec2(Camera::main()->WorldToScreenPoint(object.transform().TransformPoint(collider.center())));
     }
     // A tap at the middle of a UI element.
-    void TapUi(std::string_view name) {
-        const auto corners = AsRectTransform(&Named(name)->transform())->GetWorldCorners();
-        TapAt(Vec2((corners[0] + corners[2]) * 0.5f));
-    }
+    void TapUi(std::string_view name) { TapAt(test::TouchDriver::UiCentre(*Named(name))); }
     void TapAt(Vec2 point) {
         InputSystem& input = world_.Service<InputSystem>();
         input.InjectTouchDown(0, point);
@@ -275,6 +274,28 @@ TEST_F(MainMenuSceneTest, EachTapOnTheMuteButtonTogglesTheSoundOnce) {
                       muted ? UiSprites::kMuteOn : UiSprites::kMuteOff);
         }
     }
+}
+
+// A grayscale pattern opened from an island and left with the builder's back button is not made:
+// a free board's piece that comes in later does not complete it.
+TEST_F(MainMenuSceneTest, AGrayscalePatternLeftWithTheBackButtonIsNotCompletedByALaterPiece) {
+    const Vec2 peg = BoardPosition(kCentre);
+    AddPattern("Gray", "stjerne.svg@RGBA(200, 40, 40, 255);@" + PositionKey(peg.x, peg.y) + "*RGBA(200, 40, 40, 255)");
+    auto pattern = std::make_shared<SelectablePatternState>();
+    pattern->unlocked = true;
+    pattern->useGreyScaleBuilder = true;
+    PublicStaticVars::grayScalePatternFromIsland = pattern;
+    OpenPattern("Gray", true, "Traffic");
+    StepUntilReady();
+    test::TouchDriver(world_).TapUi(*Named("BackButton"));
+    StepUntil([&] { return IsLoaded("Island"); }, 5.0);
+
+    // A free board ironed: its finish brings the menu up on the new piece.
+    PublicStaticVars::returningFromBuilder = true;
+    sceneLoader_->LoadLevel(kMainMenuScene);
+    StepUntilOverlayGone();
+    EXPECT_FALSE(pattern->completed);
+    EXPECT_EQ(PublicStaticVars::grayScalePatternFromIsland, nullptr);
 }
 
 TEST_F(MainMenuSceneTest, TheGameStartsIntoTheMenu) {

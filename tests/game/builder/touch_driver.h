@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace kivo::test {
 
@@ -27,6 +28,12 @@ public:
     void Tap(Vec2 point, int finger = 0) {
         Down(point, finger);
         Up(point, finger);
+    }
+    // A tap at the middle of a UI element.
+    void TapUi(const GameObject& element) { Tap(UiCentre(element)); }
+    static Vec2 UiCentre(const GameObject& element) {
+        const auto corners = AsRectTransform(&element.transform())->GetWorldCorners();
+        return Vec2((corners[0] + corners[2]) * 0.5f);
     }
     // Goes down at the first point, rests a frame over each of the others and lifts at the last.
     void Swipe(const std::vector<Vec2>& points) {
