@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/content_path.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/io/paths.h"
@@ -29,7 +30,7 @@ constexpr float kColliderDepth = 0.1f;
 
 std::optional<PegLayout> ReadLayout(std::string_view name) {
     const std::string file = std::string(name) + ".svg";
-    IoResult<std::string> text = ReadAllText(StreamingAssetsPath() + "/SVG/" + file);
+    IoResult<std::string> text = ReadStoredText(StreamingAssetsPath() + "/SVG/" + file, kMaxContentFileBytes);
     if (!text.Ok()) {
         Log::Error("Failed to load file. Reason: " + text.error);
         return std::nullopt;
@@ -47,7 +48,7 @@ std::optional<BackPlateData> ReadPlate(const AssetCatalog& catalog, std::string_
         Log::Error("Failed to load file. Reason: no asset at \"" + address + "\"");
         return std::nullopt;
     }
-    IoResult<std::string> json = ReadAllText(catalog.PathOf(*entry));
+    IoResult<std::string> json = ReadStoredText(catalog.PathOf(*entry), kMaxContentFileBytes);
     if (!json.Ok()) {
         Log::Error("Failed to load file. Reason: " + json.error);
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/asset_loader.h"
+#include "engine/assets/content_path.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -21,12 +22,12 @@ std::shared_ptr<SpriteAtlas> ReadUiAtlas(AssetCatalog& catalog) {
     const CatalogEntry* entry = catalog.Find(kUiAtlasAddress);
     if (entry == nullptr) return nullptr;
     const std::string path = catalog.PathOf(*entry);
-    IoResult<std::string> index = ReadAllText(path);
+    IoResult<std::string> index = ReadStoredText(path, kMaxContentFileBytes);
     if (index.Ok()) {
         const std::string folder = path.substr(0, path.find_last_of('/') + 1);
         IoResult<std::shared_ptr<SpriteAtlas>> atlas =
             DecodeSpriteAtlas("UI", index.value, [&folder](const std::string& image) {
-                return ReadAllBytes(folder + image);
+                return ReadStoredBytes(folder + image, kMaxContentFileBytes);
             });
         if (atlas.Ok()) return atlas.value;
         index.error = atlas.error;

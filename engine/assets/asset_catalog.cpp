@@ -47,7 +47,7 @@ IoStatus ParseEntries(std::string_view json, Entries& entries) {
 }  // namespace
 
 IoStatus AssetCatalog::LoadFile(const std::string& path) {
-    IoResult<std::string> text = ReadAllText(path);
+    IoResult<std::string> text = ReadStoredText(path, kMaxContentFileBytes);
     if (!text.Ok()) return IoStatus::Failure(text.error);
     Entries entries;
     IoStatus parsed = ParseEntries(text.value, entries);

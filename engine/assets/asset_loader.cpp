@@ -48,7 +48,7 @@ IoResult<std::vector<std::uint8_t>> AssetSource::ReadRelated(const std::string& 
         return IoResult<std::vector<std::uint8_t>>::Failure("\"" + relativePath +
                                                             "\" is not a path inside the folder of " + path);
     }
-    return ReadAllBytes((std::filesystem::path(path).parent_path() / relativePath).string());
+    return ReadStoredBytes((std::filesystem::path(path).parent_path() / relativePath).string(), kMaxContentFileBytes);
 }
 
 AssetLoader::AssetLoader(World& world) : world_(world), queue_(world.Service<LoadQueue>()) {
@@ -77,7 +77,7 @@ void AssetLoader::Request(const std::string& address, std::optional<std::type_in
     AssetSource source{address, catalog_.PathOf(*entry), {}};
     queue_.Submit([source = std::move(source), kind = kind->second, result = std::move(result),
                    done = std::move(done)]() mutable -> LoadQueue::Completion {
-        IoResult<std::vector<std::uint8_t>> read = ReadAllBytes(source.path);
+        IoResult<std::vector<std::uint8_t>> read = ReadStoredBytes(source.path, kMaxContentFileBytes);
         if (read.Ok()) {
             source.bytes = std::move(read.value);
             try {

@@ -30,7 +30,7 @@ std::shared_ptr<const FileRead> StreamingAssetReader::Read(const std::string& re
     const bool contained = IsContainedRelativePath(relativePath);
     const std::string fullPath = contained ? StreamingAssetsPath() + "/" + relativePath : std::string();
     queue_.Submit([read, contained, fullPath, done = std::move(done)]() mutable -> LoadQueue::Completion {
-        Bytes outcome = contained ? ReadAllBytes(fullPath)
+        Bytes outcome = contained ? ReadStoredBytes(fullPath, kMaxContentFileBytes)
                                   : Bytes::Failure("the path is not inside the streaming-assets folder");
         return [read, outcome = std::move(outcome), done = std::move(done)]() mutable {
             Complete(*read, std::move(outcome), done);

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -21,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxNameAttempts = 10000;
+// A photo is one screen capture: a 4K screen's, even uncompressed, is 33 MB.
+constexpr std::size_t kMaxPhotoBytes = 64 * 1024 * 1024;
 
 std::mutex folderMutex;
 std::string folderOverride;
@@ -58,11 +59,9 @@ std::string CandidateName(std::string_view fileName, int attempt) {
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 IoResult<std::string> WriteTemporaryCopy(const std::string& imagePath, const std::string& albumFolder) {
-    std::ifstream source(imagePath, std::ios::binary);
-    if (!source) return IoResult<std::string>::Failure("cannot read " + imagePath);
-    std::ostringstream bytes;
-    bytes << source.rdbuf();
-    const std::string data = bytes.str();
+    const IoResult<std::string> read = ReadStoredText(imagePath, kMaxPhotoBytes);
+    if (!read.Ok()) return IoResult<std::string>::Failure(read.error);
+    const std::string& data = read.value;
 
     std::string temporary = albumFolder + "/.photo-XXXXXX";
     const int descriptor = mkstemp(temporary.data());

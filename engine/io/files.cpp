@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,16 +100,23 @@ IoStatus WriteReplacing(const std::string& path, std::string_view data, bool dur
     return IoStatus::Success();
 }
 
-IoResult<std::string> ReadWhole(const std::string& path) {
+IoResult<std::string> ReadWhole(const std::string& path, std::size_t maxBytes) {
     using Result = IoResult<std::string>;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) return Result::Failure("Could not open " + path + ": " + Reason(errno));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (file.get() < 0) {
+        if (errno == ELOOP) return Result::Failure("Could not open " + path + ": it is a link, which is not followed");
+        return Result::Failure("Could not open " + path + ": " + Reason(errno));
+    }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return Result::Failure("Could not read " + path + ": " + Reason(errno));
     if (S_ISDIR(info.st_mode)) return Result::Failure("Could not read " + path + ": " + Reason(EISDIR));
+    if (!S_ISREG(info.st_mode)) return Result::Failure("Could not read " + path + ": it is not a regular file");
+    const std::string tooLarge = "Could not read " + path + ": it holds more than " + std::to_string(maxBytes) +
+                                 " bytes, the most a file of its kind may hold";
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Result::Failure(tooLarge);
 
     std::string content;
-    if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+    content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -117,9 +125,16 @@ IoResult<std::string> ReadWhole(const std::string& path) {
             if (errno == EINTR) continue;
             return Result::Failure("Could not read " + path + ": " + Reason(errno));
         }
+        // A file that grows while it is read is held to the same limit.
+        if (static_cast<std::size_t>(count) > maxBytes - content.size()) return Result::Failure(tooLarge);
         content.append(buffer, static_cast<std::size_t>(count));
     }
     return Result::Success(std::move(content));
+}
+
+IoResult<std::vector<std::uint8_t>> AsBytes(IoResult<std::string> text) {
+    if (!text.Ok()) return IoResult<std::vector<std::uint8_t>>::Failure(std::move(text.error));
+    return IoResult<std::vector<std::uint8_t>>::Success({text.value.begin(), text.value.end()});
 }
 
 }  // namespace
@@ -192,13 +207,15 @@ IoResult<std::vector<std::string>> ListFiles(const std::string& folder, std::str
     return Result::Success(std::move(names));
 }
 
-IoResult<std::string> ReadAllText(const std::string& path) { return ReadWhole(path); }
+IoResult<std::string> ReadStoredText(const std::string& path, std::size_t maxBytes) { return ReadWhole(path, maxBytes); }
 
-IoResult<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path) {
-    IoResult<std::string> text = ReadWhole(path);
-    if (!text.Ok()) return IoResult<std::vector<std::uint8_t>>::Failure(std::move(text.error));
-    return IoResult<std::vector<std::uint8_t>>::Success({text.value.begin(), text.value.end()});
+IoResult<std::vector<std::uint8_t>> ReadStoredBytes(const std::string& path, std::size_t maxBytes) {
+    return AsBytes(ReadWhole(path, maxBytes));
 }
+
+IoResult<std::string> ReadAllText(const std::string& path) { return ReadWhole(path, SIZE_MAX); }
+
+IoResult<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path) { return AsBytes(ReadWhole(path, SIZE_MAX)); }
 
 IoStatus WriteAllText(const std::string& path, std::string_view text) { return WriteReplacing(path, text, false); }
 

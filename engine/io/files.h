@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,6 +31,15 @@ IoStatus CreateDirectory(const std::string& path);
 IoResult<std::vector<std::string>> ListFiles(const std::string& folder, std::string_view pattern);
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
+// Reads a file the game keeps or ships (preferences, settings, pieces, photos, content) whole,
+// refusing what the game never writes there: a link (it is not followed), anything but a
+// regular file (a FIFO or device is refused at once, never waited on), and more than
+// maxBytes, the most a file of its kind may hold.
+IoResult<std::string> ReadStoredText(const std::string& path, std::size_t maxBytes);
+IoResult<std::vector<std::uint8_t>> ReadStoredBytes(const std::string& path, std::size_t maxBytes);
+
+// The same without a size limit, for the repository's own inputs: the build tools' sources,
+// test files, automation scripts.
 IoResult<std::string> ReadAllText(const std::string& path);
 IoResult<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path);
 

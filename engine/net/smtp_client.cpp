@@ -15,6 +15,9 @@
 namespace kivo {
 namespace {
 
+// The exported pattern files that go with a submission are a text and two board-sized images.
+constexpr std::size_t kMaxAttachmentBytes = 32 * 1024 * 1024;
+
 struct CurlEasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -108,7 +111,7 @@ IoResult<CurlMime> Body(CURL* curl, const MailMessage& message) {
     curl_mime_data(text, message.body.data(), message.body.size());
     curl_mime_type(text, "text/plain; charset=utf-8");
     for (const std::string& path : message.attachmentPaths) {
-        IoResult<std::string> bytes = ReadAllText(path);
+        IoResult<std::string> bytes = ReadStoredText(path, kMaxAttachmentBytes);
         if (!bytes.Ok()) return IoResult<CurlMime>::Failure("cannot attach a file: " + bytes.error);
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_data(part, bytes.value.data(), bytes.value.size());

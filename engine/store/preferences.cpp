@@ -73,6 +73,11 @@ IoStatus Preferences::WriteFile() const {
     if (fileInTheWay_) return IoStatus::Failure("not replacing " + filePath_ + ", which could be neither read nor set aside");
     IoResult<std::string> text = EncodePreferences(entries_);
     if (!text.Ok()) return IoStatus::Failure(text.error);
+    // A file the next start would refuse to read would lose everything in it.
+    if (text.value.size() > kMaxFileBytes) {
+        return IoStatus::Failure("the preferences take " + std::to_string(text.value.size()) + " bytes, more than the " +
+                                 std::to_string(kMaxFileBytes) + " a preferences file may hold");
+    }
     std::string folder = std::filesystem::path(filePath_).parent_path().string();
     IoStatus created = CreateDirectory(folder.empty() ? "." : folder);
     if (!created.Ok()) return created;
@@ -83,7 +88,7 @@ void Preferences::Load() {
     entries_.clear();
     fileInTheWay_ = false;
     if (!PathTaken(filePath_)) return;
-    IoResult<std::string> text = ReadAllText(filePath_);
+    IoResult<std::string> text = ReadStoredText(filePath_, kMaxFileBytes);
     if (!text.Ok()) return SetAside(text.error);
     IoResult<PreferenceEntries> decoded = DecodePreferences(text.value);
     if (!decoded.Ok()) return SetAside(filePath_ + " is damaged: " + decoded.error);

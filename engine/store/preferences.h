@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/io/io_status.h"
@@ -13,6 +14,9 @@ namespace kivo {
 class Preferences {
 public:
     static constexpr const char* kFileName = "preferences.json";
+    // The most the file may hold, read or written. Every board's snapshot of a full board
+    // together takes under 20 MB; a larger file is not the game's and is set aside unread.
+    static constexpr std::size_t kMaxFileBytes = 32 * 1024 * 1024;
 
     // The store in the file at filePath, read at once (see Load).
     explicit Preferences(std::string filePath);

@@ -17,6 +17,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A handful of short strings; anything near this size is not a settings file.
+constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
+
 std::string Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
@@ -80,7 +83,7 @@ void ReadRecipients(const Json& file, std::vector<std::string>& into) {
 void ReadFile(const std::string& path, CreatorSettings& settings) {
     if (!FileExists(path)) return;
     WarnIfOthersMayRead(path);
-    IoResult<std::string> text = ReadAllText(path);
+    IoResult<std::string> text = ReadStoredText(path, kMaxSettingsFileBytes);
     if (!text.Ok()) {
         Log::Error("Failed to load file. Reason: " + text.error);
         return;

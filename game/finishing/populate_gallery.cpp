@@ -181,7 +181,7 @@ Routine PopulateGallery::DeactivateLock() {
 
 GameObject* PopulateGallery::LoadSimpleMesh(const std::string& path) {
     simpleData = SimpleData{};
-    const IoResult<std::vector<std::uint8_t>> bytes = ReadAllBytes(path);
+    const IoResult<std::vector<std::uint8_t>> bytes = ReadStoredBytes(path, kMaxPieceFileBytes);
     if (!bytes.Ok()) {
         Log::Error("Failed to load file. Reason: " + bytes.error);
         return nullptr;

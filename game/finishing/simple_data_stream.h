@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,5 +30,9 @@ SimpleDataWriteResult WriteSimpleDataStream(const SimpleData& data);
 // collections by generic type name, whatever libraries and versions the stream
 // names; a list's entries are its first _size items.
 SimpleDataReadResult ReadSimpleDataStream(std::span<const std::uint8_t> bytes);
+
+// The most a piece file may hold. A piece of the largest board the builder accepts, every bead
+// fluorescent, takes about 1.2 MB (some 120 bytes a bead).
+inline constexpr std::size_t kMaxPieceFileBytes = 16 * 1024 * 1024;
 
 }  // namespace kivo

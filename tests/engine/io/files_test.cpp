@@ -1,5 +1,7 @@
 #include "engine/io/files.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +45,32 @@ TEST_F(Files, BytesAndTextRoundTripExactly) {
     IoResult<std::string> empty = ReadAllText(folder / "empty.txt");
     EXPECT_TRUE(empty.Ok());
     EXPECT_EQ(empty.value, "");
+}
+
+TEST_F(Files, StoredReadsTakeOnlyRegularFilesUpToTheirLimit) {
+    ASSERT_TRUE(WriteAllText(folder / "ten.txt", "0123456789").Ok());
+    EXPECT_EQ(ReadStoredText(folder / "ten.txt", 10).value, "0123456789");
+    EXPECT_EQ(ReadStoredBytes(folder / "ten.txt", 10).value.size(), 10u);
+
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero-link");
+    std::filesystem::create_symlink(folder / "ten.txt", folder / "text-link");
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case refused[] = {
+        {folder / "ten.txt", "it holds more than 9 bytes, the most a file of its kind may hold"},
+        {folder / "fifo", "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {folder / "zero-link", "it is a link, which is not followed"},
+        {folder / "text-link", "it is a link, which is not followed"},
+    };
+    for (const Case& read : refused) {
+        const IoResult<std::string> text = ReadStoredText(read.path, 9);
+        EXPECT_FALSE(text.Ok()) << read.path;
+        EXPECT_TRUE(text.error.ends_with(read.path + ": " + read.reason)) << text.error;
+    }
 }
 
 TEST_F(Files, WritingReplacesTheWholeFileAndLeavesNothingBeside) {

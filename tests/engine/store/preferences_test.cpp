@@ -1,10 +1,13 @@
 #include "engine/store/preferences.h"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -163,6 +166,45 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideToo) {
     EXPECT_TRUE(log.ContainsText("Is a directory"));
     store.SetInt("Mute", 1);
     EXPECT_TRUE(store.Save().Ok());
+}
+
+// Nothing the game never writes is waited on or read without bound: a FIFO would block the
+// start for ever, a link to /dev/zero or a huge file would take all memory.
+TEST_F(PreferencesTest, FilesTheGameNeverWritesAreSetAsideUnread) {
+    struct Case {
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {[](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "it is not a regular file"},
+        {[](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "it is a link, which is not followed"},
+        {[](const std::string& path) {
+             std::ofstream{path};
+             std::filesystem::resize_file(path, Preferences::kMaxFileBytes + 1);
+         },
+         "it holds more than " + std::to_string(Preferences::kMaxFileBytes) + " bytes"},
+    };
+    for (const Case& place : cases) {
+        TemporaryFolder data;
+        const std::string path = data / Preferences::kFileName;
+        place.make(path);
+        Preferences store(path);
+        EXPECT_TRUE(log.ContainsText("Failed to load preferences. Reason: Could not ")) << place.reason;
+        EXPECT_TRUE(log.ContainsText(path + ": " + place.reason)) << place.reason;
+        EXPECT_NE(std::filesystem::symlink_status(path + ".damaged-1").type(), std::filesystem::file_type::not_found);
+        store.SetInt("Mute", 1);
+        ASSERT_TRUE(store.Save().Ok());
+        EXPECT_EQ(Preferences(path).GetInt("Mute"), 1);
+    }
+}
+
+TEST_F(PreferencesTest, StoreTooLargeToReadBackIsNotWritten) {
+    WriteStoreFile(R"({"kivoPreferences":1,"entries":[{"key":"Mute","int":1}]})");
+    Preferences store(file);
+    store.SetString("huge", std::string(Preferences::kMaxFileBytes, 'x'));
+    EXPECT_TRUE(store.Save().error.ends_with("a preferences file may hold"));
+    EXPECT_EQ(Preferences(file).GetInt("Mute"), 1);
 }
 
 TEST_F(PreferencesTest, FileThatCannotBeSetAsideIsNeverSavedOver) {
