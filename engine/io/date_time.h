@@ -20,6 +20,13 @@ struct DateTime {
 // 0 for Sunday to 6 for Saturday.
 int DayOfWeek(const DateTime& date);
 
+// One second on, its milliseconds dropped, over the ends of minutes, days, months and years.
+DateTime NextSecond(DateTime time);
+
+// The first second from the moment on that is not taken. What is named after the second it was
+// written in takes the next free one, so that nothing written in the same second replaces another.
+DateTime FirstFreeSecond(DateTime moment, const std::function<bool(const DateTime&)>& taken);
+
 // The system clock's local date and time, whatever the source.
 DateTime SystemNow();
 

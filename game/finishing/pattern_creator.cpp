@@ -1,6 +1,7 @@
 #include "game/finishing/pattern_creator.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -139,9 +140,18 @@ void PatternCreator::CreatePattern() {
 Routine PatternCreator::ScreenshotRoutine() {
     co_await EndOfFrame();
 
-    const std::string configuration = GetFileNameForPatternComponent("", configExtension);
-    const std::string lightImage = GetFileNameForPatternComponent("", imgExtension);
-    const std::string darkImage = GetFileNameForPatternComponent("dark", imgExtension);
+    // One moment names all three files, the first second from now at which none of them is taken:
+    // a second export within the same second keeps the first one's files.
+    const auto namesAt = [this](const DateTime& moment) {
+        return std::array<std::string, 3>{GetFileNameForPatternComponent("", configExtension, moment),
+                                          GetFileNameForPatternComponent("", imgExtension, moment),
+                                          GetFileNameForPatternComponent("dark", imgExtension, moment)};
+    };
+    const auto taken = [&namesAt](const DateTime& moment) {
+        const std::array<std::string, 3> names = namesAt(moment);
+        return std::any_of(names.begin(), names.end(), [](const std::string& name) { return FileExists(name); });
+    };
+    const auto [configuration, lightImage, darkImage] = namesAt(FirstFreeSecond(Now(), taken));
     if (canvas) canvas->gameObject().SetActive(false);
     LockInput(true);
     if (!IsLightOn()) ToggleLight();
@@ -172,11 +182,11 @@ Routine PatternCreator::ScreenshotRoutine() {
     ReturnToWorkingCondition();
 }
 
-std::string PatternCreator::GetFileNameForPatternComponent(const std::string& infix, const std::string& extension) const {
+std::string PatternCreator::GetFileNameForPatternComponent(const std::string& infix, const std::string& extension,
+                                                           const DateTime& moment) const {
     const std::string board(TrimWhiteSpace(RemoveAll(ExportedPegBoard(), ".svg")));
-    const DateTime now = Now();
-    return patternSavePath + patternsFolder + board + infix + Replaced(ShortDateString(now), '/', '_') + "_" +
-           Replaced(LongTimeString(now), ':', '_') + extension;
+    return patternSavePath + patternsFolder + board + infix + Replaced(ShortDateString(moment), '/', '_') + "_" +
+           Replaced(LongTimeString(moment), ':', '_') + extension;
 }
 
 Routine PatternCreator::TakeAndSaveScreenShot(std::string fullPathWithFileName) {

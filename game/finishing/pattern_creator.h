@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "engine/io/date_time.h"
 #include "engine/io/io_status.h"
 #include "engine/math/color.h"
 #include "engine/render/camera.h"
@@ -81,9 +82,10 @@ public:
     // an export is running.
     void CreatePattern();
     Routine ScreenshotRoutine();
-    // The full path of one exported file: the board's name, the infix, the device's date and
-    // time (read now) and the extension.
-    std::string GetFileNameForPatternComponent(const std::string& infix, const std::string& extension) const;
+    // The full path of one exported file: the board's name, the infix, the export's date and
+    // time and the extension.
+    std::string GetFileNameForPatternComponent(const std::string& infix, const std::string& extension,
+                                               const DateTime& moment) const;
     // Writes the whole screen as drawn this frame as an RGBA PNG file.
     Routine TakeAndSaveScreenShot(std::string fullPathWithFileName);
     // Writes the pattern text of the exported beads.

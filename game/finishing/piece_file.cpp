@@ -17,29 +17,6 @@ constexpr std::string_view kExtension = ".bytes";
 // The names the file layer writes a file under before renaming it into place.
 constexpr std::string_view kTemporaryPattern = ".kivo-*.tmp";
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-DateTime NextSecond(DateTime time) {
-    time.millisecond = 0;
-    if (++time.second < 60) return time;
-    time.second = 0;
-    if (++time.minute < 60) return time;
-    time.minute = 0;
-    if (++time.hour < 24) return time;
-    time.hour = 0;
-    if (++time.day <= DaysInMonth(time.year, time.month)) return time;
-    time.day = 1;
-    if (++time.month <= 12) return time;
-    time.month = 1;
-    ++time.year;
-    return time;
-}
-
 std::string WithSlash(const std::string& folder) {
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
@@ -62,12 +39,10 @@ bool OpenPieceFolder(const std::string& folder) {
 
 std::string PieceFileName(const std::string& folder, DateTime moment) {
     const std::string prefix = WithSlash(folder);
-    std::string name = prefix + FormatDateTime(moment, kNamePattern) + std::string(kExtension);
-    while (FileExists(name)) {
-        moment = NextSecond(moment);
-        name = prefix + FormatDateTime(moment, kNamePattern) + std::string(kExtension);
-    }
-    return name;
+    const auto nameAt = [&prefix](const DateTime& time) {
+        return prefix + FormatDateTime(time, kNamePattern) + std::string(kExtension);
+    };
+    return nameAt(FirstFreeSecond(moment, [&nameAt](const DateTime& time) { return FileExists(nameAt(time)); }));
 }
 
 std::string WritePieceFile(const std::string& folder, const SimpleData& data) {

@@ -51,6 +51,23 @@ TEST_F(PatternExportTest, WritesTheTextAndBothImagesNamedAfterTheBoardAndTheCloc
     }
 }
 
+TEST_F(PatternExportTest, ASecondExportInTheSameSecondTakesTheNextFreeSecond) {
+    OpenGrid(3, 2);
+    PlaceBead(pegs_[0], kRed);
+    ExportAndWaitForDialog();
+    const std::string first = ExportedText();
+    TapButton("ErrorCloseButton");
+    world_.StepSeconds(0.5);
+    PlaceBead(pegs_[1], kBlue);
+    ExportAndWaitForDialog();
+
+    const std::string stem = kExportStem;
+    EXPECT_EQ(ExportedFiles(), (std::vector<std::string>{stem + ".png", stem + ".txt", "grid12_23_2026_07_30_06.png",
+                                                         "grid12_23_2026_07_30_06.txt", "griddark12_23_2026_07_30_05.png",
+                                                         "griddark12_23_2026_07_30_06.png"}));
+    EXPECT_EQ(ExportedText(), first) << "the first export's text is kept";
+}
+
 TEST_F(PatternExportTest, AColourOfManyBeadsIsListedOnceAndEachBeadOnce) {
     OpenGrid(3, 2);
     for (const Vec2& peg : pegs_) PlaceBead(peg, kBlue);
