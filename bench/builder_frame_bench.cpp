@@ -32,7 +32,7 @@ void OpenFullBoard(World& world) {
     PublicStaticVars::pegBoardName = "stor_firkant.svg";
     PublicStaticVars::patternFile = "";
     world.scenes().LoadScene(kBuilderScene);
-    while (PearlInteraction::Instance() == nullptr || !PearlInteraction::Instance()->ready) world.Step();
+    while (PearlInteraction::Instance() == nullptr || !PearlInteraction::Instance()->ready()) world.Step();
     PearlInteraction& beads = *PearlInteraction::Instance();
     std::vector<std::int32_t> colours;
     for (std::size_t i = 0; i < beads.sortedPegs.size(); ++i) {

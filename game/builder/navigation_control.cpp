@@ -152,7 +152,10 @@ void NavigationControl::DisplayNavigationUI() {
     SlideTo(tweens, ironingBtn, ironBtnPos + Vec3(kIronAside, 0.0f, 0.0f));
     SlideTo(tweens, exitNavBtn, exitNavBtnPos + Vec3(kExitShown, 0.0f, 0.0f));
 
-    if (PearlInteraction* beads = PearlInteraction::Instance()) beads->ready = false;
+    if (PearlInteraction* beads = PearlInteraction::Instance(); beads != nullptr && !holdsBeadInput_) {
+        beads->inputGate.Take(InputOffReason::navigation);
+        holdsBeadInput_ = true;
+    }
 }
 
 void NavigationControl::HideNavigationUI() {
@@ -171,16 +174,16 @@ void NavigationControl::HideNavigationUI() {
     SlideTo(tweens, ironingBtn, ironBtnPos);
     SlideTo(tweens, exitNavBtn, exitNavBtnPos);
 
-    // Only the end of navigation mode gives bead input back; a second press of the exit button
-    // during its slide, or a layout refresh, leaves input to whoever switched it off.
+    // Only the end of navigation mode gives its hold back, at the end of the frame that left.
     if (wasNavigating) StartCoroutine(RestoreInputAtEndOfFrame());
 }
 
 Routine NavigationControl::RestoreInputAtEndOfFrame() {
     co_await EndOfFrame();
     // Navigation mode entered again within the frame keeps bead input off.
-    if (navMode) co_return;
-    if (PearlInteraction* beads = PearlInteraction::Instance()) beads->ready = true;
+    if (navMode || !holdsBeadInput_) co_return;
+    holdsBeadInput_ = false;
+    if (PearlInteraction* beads = PearlInteraction::Instance()) beads->inputGate.GiveBack(InputOffReason::navigation);
 }
 
 void NavigationControl::InitZoom(const Vec3& cam) {

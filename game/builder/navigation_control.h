@@ -119,6 +119,9 @@ private:
     void Pan();
     Vec3 WorldPointUnder(Vec2 screenPosition) const;
     Routine RestoreInputAtEndOfFrame();
+
+    // Navigation mode holds bead input off.
+    bool holdsBeadInput_ = false;
 };
 
 }  // namespace kivo

@@ -97,14 +97,14 @@ void PearlInteraction::Ready() {
 }
 
 void PearlInteraction::EnableInput() {
-    ready = true;
+    inputGate.GiveBack(InputOffReason::landing);
     if (NavigationControl* navigation = NavigationControl::Instance()) navigation->EnableSlider(true);
 }
 
 void PearlInteraction::Update() {
     for (const Touch& touch : InputHelper::GetTouches()) {
         // A handler may switch input off; the frame's later touches then wait.
-        if (!ready) return;
+        if (!ready()) return;
         switch (touch.phase) {
             case TouchPhase::Began:
                 TouchBegan(touch.fingerId, touch.position);
@@ -530,14 +530,14 @@ std::optional<float> PearlInteraction::IronTilt(Vec2 ironPosition) {
 
 void PearlInteraction::EndAssignment(std::int32_t fingerID, Vec2 pos) {
     if (ironingMode) {
-        if (!ready || ironFingerId == -1 || fingerID != ironFingerId) return;
+        if (!ready() || ironFingerId == -1 || fingerID != ironFingerId) return;
         Log::Info("ironing ended");
         if (ironCombine) ironCombine->IroningStopped();
-        ready = false;
+        inputGate.Take(InputOffReason::ironing);
         ironFingerId = -1;
         return;
     }
-    if (!ready || !dragNew || !assignment) return;
+    if (!ready() || !dragNew || !assignment) return;
     Transform& bead = assignment->transform();
     outOfBounds = false;
     const Vec3 world = BoardPlanePoint(pos) - offset;

@@ -19,6 +19,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
+#include "game/builder/bead_input_gate.h"
 #include "game/builder/peg_grid.h"
 #include "game/frame/singleton.h"
 
@@ -102,8 +103,8 @@ public:
     std::int32_t curPearl = 0;
     // Index of the selected colour in pearlColors.
     std::int32_t curMaterial = -1;
-    // Touches are handled only while set.
-    bool ready = false;
+    // Touches are handled only while it is open; the board's landing holds it at first.
+    BeadInputGate inputGate;
     // The iron is out: touches go to the iron.
     bool ironingMode = false;
     Vec2 ironingOffset{0.0f};
@@ -137,6 +138,8 @@ public:
     void Ready();
     // The board has landed: touches count and the zoom slider works.
     void EnableInput();
+    // No part of the builder holds bead input off.
+    bool ready() const { return inputGate.IsOpen(); }
     void SetInputType(InputTypes iType);
     void SetColor(std::int32_t colorNum);
     // Gives the bead the selected colour, its light behaviour included.
@@ -154,7 +157,6 @@ public:
     // Gives every placed bead the melted or the regular mesh in its colour; their mesh holders
     // in pool order, index for index with GetPearlObjects.
     std::vector<Ref<MeshFilter>> GetPearlMeshFilters(bool melt);
-    void SetReady(bool value) { ready = value; }
     void SetIroningMode(bool value) { ironingMode = value; }
 
     // The nearest peg to a board position taken without the pan; sets outOfBounds when it is

@@ -6,11 +6,12 @@
 namespace kivo {
 
 void PearlInteractionOverride::OnPointerDown(const PointerEventData&) {
-    if (PearlInteraction* beads = PearlInteraction::Instance()) {
-        // The release gives back only what this press took: bead input that was off (the board
-        // still landing, ironing under way, navigation mode) stays to whoever switched it off.
-        suspendedInput_ = suspendedInput_ || beads->ready;
-        beads->ready = false;
+    // A second finger on the same control adds no second hold: the control is pressed or not.
+    if (!holdsInput_) {
+        if (PearlInteraction* beads = PearlInteraction::Instance()) {
+            beads->inputGate.Take(InputOffReason::controlPressed);
+            holdsInput_ = true;
+        }
     }
     NavigationControl* navigation = NavigationControl::Instance();
     if (navigation != nullptr && navigation->navMode) {
@@ -46,15 +47,14 @@ void PearlInteractionOverride::Release() {
     pressed_ = false;
     pendingRelease_ = {};
     NavigationControl* navigation = NavigationControl::Instance();
-    const bool navigating = navigation != nullptr && navigation->navMode;
     // A pan lock outlives navigation mode when the press left it (the exit button): it is
     // cleared whatever the mode now, or panning would stay dead on the next visit.
     if (lockedPan_ && navigation != nullptr) navigation->lockPan = false;
     lockedPan_ = false;
-    if (suspendedInput_ && !navigating) {
-        if (PearlInteraction* beads = PearlInteraction::Instance()) beads->ready = true;
+    if (holdsInput_) {
+        if (PearlInteraction* beads = PearlInteraction::Instance()) beads->inputGate.GiveBack(InputOffReason::controlPressed);
     }
-    suspendedInput_ = false;
+    holdsInput_ = false;
 }
 
 }  // namespace kivo

@@ -21,8 +21,8 @@ private:
     void Release();
 
     bool pressed_ = false;
-    // This press switched bead input off, so its release switches it back on.
-    bool suspendedInput_ = false;
+    // This press holds bead input off.
+    bool holdsInput_ = false;
     // This press locked panning.
     bool lockedPan_ = false;
     RoutineHandle pendingRelease_;

@@ -236,7 +236,8 @@ void IronCombine::IroningStopped() {
 Routine IronCombine::IroningComplete() {
     state_ = IroningState::Completing;
     PearlInteraction* pearls = PearlInteraction::Instance();
-    if (pearls != nullptr) pearls->ready = false;
+    // Held to the end: the scene changes once the piece is finished.
+    if (pearls != nullptr) pearls->inputGate.Take(InputOffReason::ironing);
     if (ironingBtn) ironingBtn->interactable = false;
     if (pearls != nullptr) pearlMeshFilters = pearls->GetPearlMeshFilters(true);
     if (FXManager* effects = FXManager::Instance(); effects != nullptr && iron) {

@@ -232,12 +232,15 @@ void PatternCreator::ReturnToWorkingCondition() {
     exporting_ = false;
 }
 
-// The save button's own press guard hands bead input back when it is hidden with the canvas, so
-// the lock is taken after that, and the state it found is what the export gives back.
 void PatternCreator::LockInput(bool locked) {
-    if (PearlInteraction* pearls = PearlInteraction::Instance()) {
-        if (locked) inputWasReady_ = pearls->ready;
-        pearls->ready = locked ? false : inputWasReady_;
+    PearlInteraction* pearls = PearlInteraction::Instance();
+    if (pearls != nullptr && locked != holdsInput_) {
+        if (locked) {
+            pearls->inputGate.Take(InputOffReason::patternExport);
+        } else {
+            pearls->inputGate.GiveBack(InputOffReason::patternExport);
+        }
+        holdsInput_ = locked;
     }
     if (!canvas) return;
     CanvasGroup* group = canvas->gameObject().GetComponent<CanvasGroup>();

@@ -118,7 +118,8 @@ private:
     void LockInput(bool locked);
 
     bool exporting_ = false;
-    bool inputWasReady_ = false;
+    // The export holds bead input off.
+    bool holdsInput_ = false;
 };
 
 }  // namespace kivo

@@ -33,7 +33,7 @@ protected:
             OpenPattern("Glow");
         }
         StepUntilBuilt();
-        StepUntil([] { return PearlInteraction::Instance()->ready; }, 4.0);
+        StepUntil([] { return PearlInteraction::Instance()->ready(); }, 4.0);
     }
 
     GameObject* Named(const std::string& name) const {
@@ -106,11 +106,11 @@ TEST_F(BuilderSceneTest, TheZoomAndExitButtonsEnterAndLeaveNavigationMode) {
     NavigationControl& navigation = *NavigationControl::Instance();
     Tap("ZoomButton");
     EXPECT_TRUE(navigation.GetNavMode());
-    EXPECT_FALSE(Beads().ready);
+    EXPECT_FALSE(Beads().ready());
     world_.StepSeconds(0.6);  // the exit button slides in
     Tap("ExitNavButton");
     EXPECT_FALSE(navigation.GetNavMode());
-    EXPECT_TRUE(Beads().ready);
+    EXPECT_TRUE(Beads().ready());
 }
 
 // A pattern with a fluorescent colour opens in the dark with the light switch shown.

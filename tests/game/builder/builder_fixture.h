@@ -114,7 +114,7 @@ protected:
 
     // Steps until the board has landed and takes touches.
     void StepUntilReady(double limit = 12.0) {
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, limit);
+        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, limit);
     }
 
     ProcessSVG& Loading() const { return *FindObjectOfType<ProcessSVG>(); }

@@ -40,7 +40,7 @@ protected:
         AddBoard("grid", test::CircleSvg(svg));
         for (const Vec2& point : svg) pegs_.push_back(BoardPosition(point));
         OpenBoard("grid.svg");
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
+        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
     }
 
     // A fluorescent bead on the first peg and a white one on the second, through taps.
@@ -126,7 +126,7 @@ TEST_F(LightSceneTest, APatternWithAFluorescentColourOpensInTheDarkWithoutTheSwi
     AddPattern("glowing", WritePatternConfig("grid.svg", std::vector<Color32>{red},
                                              std::vector<PatternBead>{{PositionKey(peg.x, peg.y), red}}));
     OpenPattern("glowing");
-    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
+    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
     EXPECT_FALSE(LightControl::Instance()->IsLightOn());
     EXPECT_TRUE(GlowEffectOn());
     ASSERT_TRUE(world_.Find("LightButton") != nullptr);

@@ -53,16 +53,16 @@ TEST_F(NavigationControlTest, TheZoomButtonDoesNothingBeforeTheBoardHasLanded) {
     EXPECT_FALSE(nav_->navMode);
     EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos);
-    EXPECT_FALSE(beads_->ready) << "still landing";
+    EXPECT_FALSE(beads_->ready()) << "still landing";
 }
 
 TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInputOffUntilItEnds) {
     Land();
-    ASSERT_TRUE(beads_->ready);
+    ASSERT_TRUE(beads_->ready());
     Tap(*deleteAll_.mainButton);
     EnterNavigation();
     EXPECT_TRUE(nav_->GetNavMode());
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
     EXPECT_TRUE(slider_->interactable);
     EXPECT_FALSE(deleteAll_.validation->isExtended) << "an open panel closes";
     EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos);
@@ -77,7 +77,7 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
 
     Tap(*exitBtn_);
     EXPECT_FALSE(nav_->navMode);
-    EXPECT_TRUE(beads_->ready) << "back on from the end of the frame that left";
+    EXPECT_TRUE(beads_->ready()) << "back on from the end of the frame that left";
     EXPECT_FALSE(slider_->interactable);
     Settle();
     EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
@@ -96,7 +96,7 @@ TEST_F(NavigationControlTest, LeavingAndEnteringWithinOneFrameKeepsBeadInputOff)
     nav_->DisplayNavigationUI();
     world_.Step();
     EXPECT_TRUE(nav_->navMode);
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
 }
 
 TEST_F(NavigationControlTest, TheSliderEndsPutTheCameraAtTheStartDistanceAndAtMinZoom) {
@@ -258,7 +258,7 @@ TEST_P(NotchLayoutTest, TheControlsStayAwayFromTheNotch) {
     EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos);
     EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos);
     EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160, 0, 0));
-    EXPECT_FALSE(beads_->ready) << "a layout made while the board lands leaves bead input off";
+    EXPECT_FALSE(beads_->ready()) << "a layout made while the board lands leaves bead input off";
 }
 
 // Other orientations keep the scene's places (the builder is meant for landscape).
@@ -277,7 +277,7 @@ TEST_F(NotchedNavigationTest, TurningTheScreenKeepsNavigationModeAndMovesTheCont
     world_.Step();
     Settle();
     EXPECT_TRUE(nav_->navMode);
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
     EXPECT_EQ(nav_->curScreenOrientation, ScreenOrientation::LandscapeRight);
     EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0) + Vec3(-200, 0, 0));
     EXPECT_EQ(Pos(slider_), nav_->defaultZoomSliderPos + Vec3(20, 0, 0));
@@ -285,7 +285,7 @@ TEST_F(NotchedNavigationTest, TurningTheScreenKeepsNavigationModeAndMovesTheCont
 
     Tap(*exitBtn_);
     Settle();
-    EXPECT_TRUE(beads_->ready);
+    EXPECT_TRUE(beads_->ready());
     EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0));
 }
 
@@ -294,7 +294,7 @@ TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputO
     Screen::SetOrientation(ScreenOrientation::LandscapeRight);
     world_.Step();
     Settle();
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
     EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0));
 }
 
@@ -308,7 +308,7 @@ protected:
         StepUntilBuilt();
     }
     void StepUntilLanded() {
-        StepUntil([] { return PearlInteraction::Instance()->ready; }, 6.0);
+        StepUntil([] { return PearlInteraction::Instance()->ready(); }, 6.0);
     }
     static NavigationControl& Navigation() { return *NavigationControl::Instance(); }
     static PearlInteraction& Beads() { return *PearlInteraction::Instance(); }
@@ -336,18 +336,18 @@ protected:
 
 TEST_F(BuilderNavigationTest, TheBoardZoomsAndPansOnceItHasLanded) {
     OpenGrid();
-    ASSERT_FALSE(Beads().ready) << "the board is still dropping in";
+    ASSERT_FALSE(Beads().ready()) << "the board is still dropping in";
     TapControl("ZoomButton");
     Settle();
     EXPECT_FALSE(Navigation().navMode);
-    EXPECT_FALSE(Beads().ready);
+    EXPECT_FALSE(Beads().ready());
 
     StepUntilLanded();
     const float startZ = Camera::main()->transform().localPosition().z;
     TapControl("ZoomButton");
     Settle();
     ASSERT_TRUE(Navigation().navMode);
-    EXPECT_FALSE(Beads().ready);
+    EXPECT_FALSE(Beads().ready());
 
     SlideTo(1.0f);
     EXPECT_FLOAT_EQ(Camera::main()->transform().localPosition().z, -1.0f);
@@ -364,7 +364,7 @@ TEST_F(BuilderNavigationTest, TheBoardZoomsAndPansOnceItHasLanded) {
     EXPECT_FLOAT_EQ(Camera::main()->transform().localPosition().z, startZ);
 
     TapControl("ExitNavButton");
-    EXPECT_TRUE(Beads().ready);
+    EXPECT_TRUE(Beads().ready());
 }
 
 TEST_F(BuilderNavigationTest, TheDeleteAllPanelClosesOnAModeChangeAColourAndNavigationMode) {

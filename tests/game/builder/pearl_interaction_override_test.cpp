@@ -25,24 +25,24 @@ protected:
 TEST_F(PearlInteractionOverrideTest, APressOutsideNavigationModeHoldsBeadInputUntilTheRelease) {
     Land();
     Press(*deleteBtn_);
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
     EXPECT_FALSE(nav_->lockPan) << "nothing pans outside navigation mode";
     Release(*deleteBtn_);
-    EXPECT_TRUE(beads_->ready);
+    EXPECT_TRUE(beads_->ready());
 }
 
 TEST_F(PearlInteractionOverrideTest, APressWhileTheBoardLandsLeavesBeadInputOffAfterwards) {
     Press(*deleteBtn_);
     Release(*deleteBtn_);
     world_.Step();
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
 }
 
 TEST_F(PearlInteractionOverrideTest, TheBoardLandingDuringAPressKeepsBeadInputOnAfterTheRelease) {
     Press(*deleteBtn_);
     beads_->EnableInput();
     Release(*deleteBtn_);
-    EXPECT_TRUE(beads_->ready);
+    EXPECT_TRUE(beads_->ready());
 }
 
 TEST_F(PearlInteractionOverrideTest, APressInNavigationModeSuspendsPanningAndLeavesBeadInputOff) {
@@ -54,7 +54,7 @@ TEST_F(PearlInteractionOverrideTest, APressInNavigationModeSuspendsPanningAndLea
     EXPECT_EQ(root_->position(), Vec3(0.0f)) << "no pan while a control is held";
     Release(*slider_, 1);
     EXPECT_FALSE(nav_->lockPan);
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
     Drag(kMiddle, kMiddle + Vec2(50.0f, 0.0f), 0);
     EXPECT_GT(root_->position().x * root_->position().x, 1e-4f) << "panning resumes";
 }
@@ -64,7 +64,7 @@ TEST_F(PearlInteractionOverrideTest, LeavingNavigationModeThroughTheGuardedExitB
     EnterNavigation();
     Tap(*exitBtn_);
     EXPECT_FALSE(nav_->lockPan);
-    EXPECT_TRUE(beads_->ready);
+    EXPECT_TRUE(beads_->ready());
     Settle();
     EnterNavigation();
     Drag(kMiddle, kMiddle + Vec2(50.0f, 0.0f), 0);
@@ -76,7 +76,7 @@ TEST_F(PearlInteractionOverrideTest, EnteringNavigationModeThroughTheGuardedZoom
     Tap(*zoomBtn_);
     world_.Step();
     EXPECT_TRUE(nav_->navMode);
-    EXPECT_FALSE(beads_->ready);
+    EXPECT_FALSE(beads_->ready());
     EXPECT_FALSE(nav_->lockPan);
 }
 
@@ -90,7 +90,7 @@ TEST_F(PearlInteractionOverrideTest, AControlHiddenWhilePressedLetsGo) {
     nav_->ShowUI();
     Release(*deleteBtn_);
     EXPECT_FALSE(nav_->lockPan);
-    EXPECT_FALSE(beads_->ready) << "still navigating";
+    EXPECT_FALSE(beads_->ready()) << "still navigating";
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(PearlInteractionTest, TapsThatCannotActAreIgnored) {
     const Vec2 peg = PegAt(3, 2);
     const Case cases[] = {
         {"a free peg in delete mode", [](PearlInteraction& p) { p.SetInputType(InputTypes::delete_); }, peg},
-        {"while the board is not ready", [](PearlInteraction& p) { p.ready = false; }, peg},
+        {"while bead input is held off", [](PearlInteraction& p) { p.inputGate.Take(InputOffReason::dialog); }, peg},
         {"in ironing mode", [](PearlInteraction& p) { p.ironingMode = true; }, peg},
         {"farther than 0.0316 from every peg", [](PearlInteraction&) {}, PegAt(0, 2) - Vec2(0.033f, 0.0f)},
     };
@@ -59,7 +59,7 @@ TEST_F(PearlInteractionTest, TapsThatCannotActAreIgnored) {
         EXPECT_EQ(pearl_->curPearl, 0);
         EXPECT_EQ(OccupiedCount(), 0);
         EXPECT_EQ(BeadSounds(), 0);
-        pearl_->ready = true;
+        pearl_->inputGate.GiveBack(InputOffReason::dialog);
         pearl_->ironingMode = false;
         pearl_->SetInputType(InputTypes::draw);
     }

@@ -29,7 +29,7 @@ protected:
         AddBoard("grid", test::CircleSvg(svg));
         for (const Vec2& point : svg) pegs_.push_back(BoardPosition(point));
         OpenBoard("grid.svg");
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
+        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
     }
 
     PearlInteraction& Beads() const { return *PearlInteraction::Instance(); }

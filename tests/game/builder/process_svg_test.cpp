@@ -127,7 +127,7 @@ TEST_F(ProcessSVGTest, AFreeBoardGetsItsPegsCollidersAndPlacedBackPlate) {
     EXPECT_EQ(Preview().outline->transform().parent(), &plate.transform());
 
     // Landed: the plate where its placement puts it in the world, turned as it says.
-    StepUntil([&] { return beads.ready; }, 4.0);
+    StepUntil([&] { return beads.ready(); }, 4.0);
     EXPECT_TRUE(NearlyEqual(plate.transform().position(), kPlatePos));
     EXPECT_LT(Angle(plate.transform().rotation(), Euler(kPlateRot)), 0.01f);
 }
@@ -188,8 +188,8 @@ TEST_F(ProcessSVGTest, TheBoardDropsIntoViewAndThenTakesInput) {
 
     const double dropSound = StepUntil([&] { return Starts("dropBoard") > 0; }, 3.0);
     EXPECT_NEAR(dropSound - built, 2.0, 0.05);
-    EXPECT_FALSE(beads.ready);
-    const double landed = StepUntil([&] { return beads.ready; }, 3.0);
+    EXPECT_FALSE(beads.ready());
+    const double landed = StepUntil([&] { return beads.ready(); }, 3.0);
     // The rotation tween ends last: 1.8 s of delay and 1 s of bounce.
     EXPECT_NEAR(landed - built, 2.8, 0.05);
     EXPECT_TRUE(NearlyEqual(plate.position(), kPlatePos));
@@ -201,7 +201,7 @@ TEST_F(ProcessSVGTest, ABoardWithASnapshotIsShownInPlaceAndTakesInputAtOnce) {
     OpenBoard("grid.svg");
     StepUntilBuilt();
     world_.Step();
-    EXPECT_TRUE(PearlInteraction::Instance()->ready);
+    EXPECT_TRUE(PearlInteraction::Instance()->ready());
     EXPECT_TRUE(NearlyEqual(Plate().transform().position(), kPlatePos));
     world_.StepSeconds(3.0);
     EXPECT_EQ(Starts("dropBoard"), 0);
@@ -228,7 +228,7 @@ TEST_F(ProcessSVGTest, PatternPegsAreTintedAndOutlinedIntoTheOutlineTexture) {
         }
         const std::shared_ptr<Texture> before = Preview().outlineMat->mainTexture();
         StepUntilBuilt();
-        StepUntil([] { return PearlInteraction::Instance()->ready; }, 4.0);  // landed over the colliders
+        StepUntil([] { return PearlInteraction::Instance()->ready(); }, 4.0);  // landed over the colliders
 
         const bool tinted = c.pattern && !c.grayscale;
         EXPECT_EQ(PegsTinted(kRed), tinted ? std::set<int>{0} : std::set<int>{});
@@ -277,7 +277,7 @@ TEST_F(ProcessSVGTest, ThePegsMergeIntoOneMeshOfStudsAndOneOfShadowsWhereThePegs
     EXPECT_TRUE(Preview().combinedPegs->activeSelf());
 
     // Once landed, each peg's merged stud stands over its collider.
-    StepUntil([] { return PearlInteraction::Instance()->ready; }, 4.0);
+    StepUntil([] { return PearlInteraction::Instance()->ready(); }, 4.0);
     const Transform& merged = Preview().combinedPegs->transform();
     const std::vector<GameObject*> targets = PegTargets();
     for (std::size_t p = 0; p < targets.size(); ++p) {
@@ -308,7 +308,7 @@ TEST_F(ProcessSVGTest, AnLPatternShowsAsItWasLaidInTheBuilder) {
     AddPattern("L", PatternText("grid.svg", beads));
     OpenPattern("L");
     StepUntilBuilt();
-    StepUntil([] { return PearlInteraction::Instance()->ready; }, 4.0);
+    StepUntil([] { return PearlInteraction::Instance()->ready(); }, 4.0);
 
     const std::set<int> tinted = PegsTinted(kRed);
     ASSERT_EQ(tinted.size(), 5u);

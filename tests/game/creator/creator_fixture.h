@@ -86,7 +86,7 @@ protected:
     }
     void OpenLanded(const std::string& svgName) {
         OpenBoard(svgName);
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
+        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
     }
 
     // Selects the palette colour by its button, then taps the peg; the bead lands.

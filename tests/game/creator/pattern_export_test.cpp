@@ -131,7 +131,7 @@ TEST_F(PatternExportTest, TakesTheLitAndTheDarkImageWithTheBuilderHiddenAndSwitc
     EXPECT_EQ(pearls.pearlPool[0]->GetComponentInChildren<MeshFilter>()->sharedMesh()->vertexCount(),
               pearls.regularPearl->vertexCount())
         << "the regular bead mesh is back";
-    EXPECT_TRUE(pearls.ready) << "bead input is back";
+    EXPECT_TRUE(pearls.ready()) << "bead input is back";
 }
 
 TEST_F(PatternExportTest, SaveOnAnEmptyBoardDoesNothing) {
@@ -156,7 +156,7 @@ TEST_F(PatternExportTest, TheExportedTextOpensAsAPatternThatTheSameBeadsMatchAnd
 
     AddPattern("exported", exported);
     OpenPattern("exported");
-    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready; }, 6.0);
+    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
     EXPECT_EQ(PatternCreator::Instance()->patternDict.Count(), 3u);
     PlaceBead(pegs_[0], kRed);
     PlaceBead(pegs_[4], kBlue);

@@ -160,7 +160,7 @@ TEST_F(SendMailTest, TheGameRunsOnWhileTheServerIsSilentAndLeavingEndsTheSend) {
     EXPECT_GE(world_.frameCount(), before + 100);
     EXPECT_FALSE(DialogShown());
     EXPECT_TRUE(BusyIndicator::isRunning());
-    EXPECT_FALSE(PearlInteraction::Instance()->ready);
+    EXPECT_FALSE(PearlInteraction::Instance()->ready());
     Open("MainMenu");
     StepUntil([this] { return IsLoaded("MainMenu"); }, 2.0);
     EXPECT_FALSE(IsLoaded(kBuilderScene));

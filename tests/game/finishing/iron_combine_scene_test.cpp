@@ -281,7 +281,7 @@ TEST_F(IronCombineSceneTest, IroningFinishesAFreeBoardOrAPatternAsItsKindWants) 
         IronTheBoard();
         EXPECT_TRUE(log.ContainsText("ironing ended"));
         EXPECT_EQ(Ironing().state(), IroningState::Completing);
-        EXPECT_FALSE(Beads().ready);
+        EXPECT_FALSE(Beads().ready());
         StepUntil([&] { return IsLoaded(c.scene); }, 8.0);
         EXPECT_FALSE(store_.HasKey(c.key));
         EXPECT_TRUE(PublicStaticVars::returningFromBuilder);
