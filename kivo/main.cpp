@@ -8,12 +8,16 @@
 #include "kivo/piece_dump.h"
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string_view(argv[1]) == "piece" && std::string_view(argv[2]) == "dump") {
-        if (argc != 4) {
-            std::cerr << "usage: kivo piece dump FILE\n";
-            return 2;
+    if (argc >= 3 && std::string_view(argv[1]) == "piece") {
+        const std::string_view command = argv[2];
+        if (command == "dump" || command == "bench") {
+            if (argc != 4) {
+                std::cerr << "usage: kivo piece " << command << " FILE\n";
+                return 2;
+            }
+            return command == "dump" ? kivo::PieceDump(argv[3], std::cout, std::cerr)
+                                     : kivo::PieceBench(argv[3], std::cout, std::cerr);
         }
-        return kivo::PieceDump(argv[3], std::cout, std::cerr);
     }
     kivo::AppOptionsParse parse = kivo::ParseAppOptions(argc, argv);
     std::string error = parse.error;

@@ -1,11 +1,14 @@
 #include "kivo/piece_dump.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -114,23 +117,63 @@ std::string PieceJson(const SimpleData& data) {
     return out;
 }
 
-int PieceDump(const std::string& path, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The file's bytes and the piece they hold; on failure the reason on err.
+std::optional<std::pair<std::vector<std::uint8_t>, SimpleData>> LoadPiece(const std::string& path, std::ostream& err) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         err << path << ": cannot open the file: " << std::strerror(errno) << '\n';
-        return 1;
+        return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (file.bad()) {
         err << path << ": cannot read the file\n";
-        return 1;
+        return std::nullopt;
     }
-    const SimpleDataReadResult read = ReadSimpleDataStream(bytes);
+    SimpleDataReadResult read = ReadSimpleDataStream(bytes);
     if (!read.data) {
         err << path << ": " << read.error << '\n';
-        return 1;
+        return std::nullopt;
     }
-    out << PieceJson(*read.data) << '\n';
+    return std::pair{std::move(bytes), std::move(*read.data)};
+}
+
+// The median time of `run` in microseconds, over runs enough to fill a quarter
+// second (at least 21, at most 100,000).
+template <typename Run>
+double MedianMicroseconds(Run run) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    const Clock::time_point start = Clock::now();
+    while (times.size() < 21 || (times.size() < 100000 && Clock::now() - start < std::chrono::milliseconds(250))) {
+        const Clock::time_point before = Clock::now();
+        run();
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int PieceDump(const std::string& path, std::ostream& out, std::ostream& err) {
+    const auto piece = LoadPiece(path, err);
+    if (!piece) return 1;
+    out << PieceJson(piece->second) << '\n';
+    return 0;
+}
+
+int PieceBench(const std::string& path, std::ostream& out, std::ostream& err) {
+    const auto piece = LoadPiece(path, err);
+    if (!piece) return 1;
+    // Kept so that no run can be left out as unused.
+    volatile std::size_t sink = 0;
+    const double read = MedianMicroseconds([&] { sink = ReadSimpleDataStream(piece->first).data->pos.size(); });
+    const double write = MedianMicroseconds([&] { sink = WriteSimpleDataStream(piece->second).bytes.size(); });
+    char text[64];
+    std::snprintf(text, sizeof text, "read_us %.1f\nwrite_us %.1f\n", read, write);
+    out << text;
     return 0;
 }
 

@@ -1,11 +1,13 @@
 // fuzz-libs: game_finishing engine_formats
 // The MS-NRBF reader and the piece reader on arbitrary bytes. Whatever reads must
-// write again and read back the same.
+// write again and read back the same; whatever the piece layout's direct reader
+// takes, the general reader must read to the same piece.
 #include <cstdlib>
 #include <span>
 
 #include "engine/formats/nrbf/nrbf_reader.h"
 #include "engine/formats/nrbf/nrbf_writer.h"
+#include "game/finishing/piece_layout.h"
 #include "game/finishing/simple_data_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (written.error.empty() && !ReadNrbf(written.bytes).graph) std::abort();
     } else if (read.error.empty()) {
         std::abort();
+    }
+    if (const std::optional<SimpleData> direct = ReadPieceLayout(bytes)) {
+        const SimpleDataReadResult general = ReadSimpleDataGraph(bytes);
+        if (!general.data || WritePieceLayout(*general.data) != WritePieceLayout(*direct)) std::abort();
     }
     const SimpleDataReadResult piece = ReadSimpleDataStream(bytes);
     if (piece.data) {

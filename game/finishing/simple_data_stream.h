@@ -23,13 +23,18 @@ struct SimpleDataReadResult {
 
 // The MS-NRBF stream of a piece, byte for byte as the standard formatter writes it,
 // with the records in the library "Kivo" and the map and lists as the core
-// library's generic dictionary and list.
+// library's generic dictionary and list; written straight from the records.
 SimpleDataWriteResult WriteSimpleDataStream(const SimpleData& data);
 
 // Reads a piece from untrusted bytes: the records by class name alone and the
 // collections by generic type name, whatever libraries and versions the stream
-// names; a list's entries are its first _size items.
+// names; a list's entries are its first _size items. Streams laid out as the
+// writer lays them out are read directly, any other through ReadSimpleDataGraph.
 SimpleDataReadResult ReadSimpleDataStream(std::span<const std::uint8_t> bytes);
+
+// The same through the general MS-NRBF reader's object graph, whatever the
+// stream's shape.
+SimpleDataReadResult ReadSimpleDataGraph(std::span<const std::uint8_t> bytes);
 
 // The most a piece file may hold. A piece of the largest board the builder accepts, every bead
 // fluorescent, takes about 1.2 MB (some 120 bytes a bead).

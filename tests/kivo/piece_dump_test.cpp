@@ -106,5 +106,26 @@ TEST_F(PieceDumpTest, TheCommandExitsWithTheDumpsStatus) {
     EXPECT_NE(contents("err").find("not an MS-NRBF stream"), std::string::npos);
 }
 
+TEST_F(PieceDumpTest, BenchPrintsTheMedianReadAndWriteTimes) {
+    std::ostringstream out, err;
+    EXPECT_EQ(PieceBench(WritePiece(SmallPiece()).string(), out, err), 0);
+    std::istringstream lines(out.str());
+    std::string readName, writeName, rest;
+    double read = -1, write = -1;
+    lines >> readName >> read >> writeName >> write >> rest;
+    EXPECT_EQ(readName, "read_us") << out.str();
+    EXPECT_EQ(writeName, "write_us") << out.str();
+    EXPECT_GE(read, 0.0);
+    EXPECT_GE(write, 0.0);
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(err.str(), "");
+
+    std::ostringstream noOut, noErr;
+    const fs::path text = WriteFile("notes.txt", {'h', 'i'});
+    EXPECT_EQ(PieceBench(text.string(), noOut, noErr), 1);
+    EXPECT_EQ(noOut.str(), "");
+    EXPECT_NE(noErr.str().find("not an MS-NRBF stream"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kivo

@@ -263,6 +263,10 @@ TEST(SimpleDataStreamTest, RefusesToWriteWhatCannotBeReadBack) {
     const SimpleDataWriteResult written = WriteSimpleDataStream(twice);
     EXPECT_TRUE(written.bytes.empty());
     EXPECT_EQ(written.error, "the map holds the key \"glow\" twice");
+
+    SimpleData badKey = PieceWithBeads(1);
+    badKey.fluroscentCombinedData.emplace().Append("\xC3\x28", {});
+    EXPECT_EQ(WriteSimpleDataStream(badKey).error, "the string \"\xC3\x28\" is not valid UTF-8");
 }
 
 }  // namespace
