@@ -8,12 +8,14 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DKIVO_FUZZ=ON -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_BENCH=OFF >/dev/null
 targets=$(cd bench/fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')
 cmake --build build-fuzz --target $targets
+# Inputs up to 1 MiB: deep nesting took some 70,000 levels to overflow the stack under the
+# sanitizers, and 64 KiB could never reach it.
 for target in $targets; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   seeds="bench/fuzz/seeds/$target"
   [ -d "$seeds" ] || seeds=""
   echo "== $target for ${seconds}s"
-  "build-fuzz/bench/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  "build-fuzz/bench/fuzz/$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 \
     -artifact_prefix="build-fuzz/$target-" "$corpus" $seeds 2>&1 | tail -n 3
 done

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/formats/json_nesting.h"
+
 namespace kivo {
 namespace {
 
@@ -110,6 +112,10 @@ std::string SaveDataToJson(const SaveData& data) {
 }
 
 std::optional<SaveData> SaveDataFromJson(std::string_view text, std::string& error) {
+    if (JsonNestsDeeperThan(text)) {
+        error = "The snapshot nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+        return std::nullopt;
+    }
     try {
         return ReadSaveData(SnapshotJson::parse(text.begin(), text.end()));
     } catch (const SnapshotJson::exception& e) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/formats/json_nesting.h"
 #include "engine/io/files.h"
 
 namespace kivo {
@@ -86,6 +87,11 @@ void ReadFile(const std::string& path, CreatorSettings& settings) {
     IoResult<std::string> text = ReadStoredText(path, kMaxSettingsFileBytes);
     if (!text.Ok()) {
         Log::Error("Failed to load file. Reason: " + text.error);
+        return;
+    }
+    if (JsonNestsDeeperThan(text.value)) {
+        Log::Error("Failed to load file. Reason: " + path + " nests deeper than " + std::to_string(kMaxJsonNesting) +
+                   " levels; the creator settings keep their defaults.");
         return;
     }
     Json file = Json::parse(text.value, nullptr, false);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/formats/json_nesting.h"
+
 namespace kivo {
 namespace {
 
@@ -148,6 +150,10 @@ std::string GameStateToJson(const GameState& state) {
 }
 
 std::optional<GameState> GameStateFromJson(std::string_view text, std::string& error) {
+    if (JsonNestsDeeperThan(text)) {
+        error = "The progress record nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+        return std::nullopt;
+    }
     try {
         return ReadGameState(Json::parse(text.begin(), text.end()));
     } catch (const Json::exception& e) {

@@ -154,11 +154,16 @@ TEST_F(PersistentBuilderTest, ADamagedSnapshotRestoresWhatIsValidWithOneLine) {
 }
 
 TEST_F(PersistentBuilderTest, TextThatIsNotASnapshotLeavesTheBoardEmpty) {
-    store_.SetString(kKey, "{\"pos\":[{\"x\":1");
-    LogCapture log;
-    OpenReady();
-    EXPECT_EQ(Beads().curPearl, 0);
-    EXPECT_EQ(SnapshotLines(log), 1);
+    // Cut short, and nested so deep that building it would overflow the stack.
+    const std::string texts[] = {"{\"pos\":[{\"x\":1",
+                                 "{\"pos\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"color\":[]}"};
+    for (const std::string& text : texts) {
+        store_.SetString(kKey, text);
+        LogCapture log;
+        OpenReady();
+        EXPECT_EQ(Beads().curPearl, 0);
+        EXPECT_EQ(SnapshotLines(log), 1);
+    }
 }
 
 // The stored colour wins over the index: the palette may be arranged differently since.

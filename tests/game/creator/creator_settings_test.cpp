@@ -100,6 +100,9 @@ struct BadInput {
     const char* warning;
 };
 
+const std::string kDeeplyNested =
+    R"({"smtpPassword": "s3cret", "creatorMode": true, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 class CreatorSettingsBadInputTest : public CreatorSettingsTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(CreatorSettingsBadInputTest, IsReportedAndIgnored) {
@@ -117,6 +120,7 @@ TEST_P(CreatorSettingsBadInputTest, IsReportedAndIgnored) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreatorSettingsBadInputTest,
     ::testing::Values(BadInput{"NotJson", R"({"smtpPassword": "s3cret", )", {}, "is not a JSON object"},
+                      BadInput{"DeeplyNested", kDeeplyNested.c_str(), {}, "nests deeper than 64 levels"},
                       BadInput{"CreatorModeText", R"({"creatorMode": "yes"})", {}, "creatorMode is not true or false"},
                       BadInput{"HostNumber", R"({"smtpHost": 5})", {}, "smtpHost is not a string"},
                       BadInput{"RecipientsText", R"({"smtpRecipients": "a@kivo.test"})", {}, "smtpRecipients is not an array"},

@@ -184,5 +184,16 @@ TEST_F(GameStateManagerTest, AnUnreadableStoredTextIsKeptAsideAndTheRecordStarts
     EXPECT_EQ(store.GetString("game_state_V_1.1_unreadable"), damaged);
 }
 
+// Built as a document, this text overflows the stack at every start.
+TEST_F(GameStateManagerTest, ADeeplyNestedRecordIsKeptAsideWithoutBeingBuilt) {
+    const std::string deep = "{\"islandStates\":{\"Pirate\":" + std::string(150000, '[') + std::string(150000, ']') +
+                             ",\"Circus\":{}}}";
+    store.SetString(kKey, deep);
+    EXPECT_TRUE(GameState::Instance().islandStates.Empty());
+    EXPECT_EQ(store.GetString("game_state_V_1.1_unreadable"), deep);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.ContainsText("The progress record nests deeper than 64 levels. The stored text is kept under"));
+}
+
 }  // namespace
 }  // namespace kivo
