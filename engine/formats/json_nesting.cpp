@@ -4,24 +4,16 @@ namespace kivo {
 
 bool JsonNestsDeeperThan(std::string_view text, int maxDepth) {
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return true;
-        } else if ((c == ']' || c == '}') && depth > 0) {
+    bool tooDeep = false;
+    ForEachJsonBracket(text, 0, [&](char c, std::size_t) {
+        if (c == '[' || c == '{') {
+            tooDeep = ++depth > maxDepth;
+        } else if (depth > 0) {
             --depth;
         }
-    }
-    return false;
+        return !tooDeep;
+    });
+    return tooDeep;
 }
 
 }  // namespace kivo

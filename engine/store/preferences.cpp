@@ -90,9 +90,12 @@ void Preferences::Load() {
     if (!PathTaken(filePath_)) return;
     IoResult<std::string> text = ReadStoredText(filePath_, kMaxFileBytes);
     if (!text.Ok()) return SetAside(text.error);
-    IoResult<PreferenceEntries> decoded = DecodePreferences(text.value);
-    if (!decoded.Ok()) return SetAside(filePath_ + " is damaged: " + decoded.error);
-    entries_ = std::move(decoded.value);
+    DecodedPreferences decoded = DecodePreferences(text.value);
+    entries_ = std::move(decoded.entries);
+    for (const std::string& dropped : decoded.dropped) {
+        Log::Error("Failed to load preferences. Reason: in " + filePath_ + ", " + dropped + "; it is left out");
+    }
+    if (!decoded.damage.empty()) SetAside(filePath_ + " is damaged: " + decoded.damage);
 }
 
 void Preferences::SetAside(const std::string& problem) {
@@ -100,8 +103,8 @@ void Preferences::SetAside(const std::string& problem) {
     for (int n = 1; aside.empty() || PathTaken(aside); ++n) aside = filePath_ + ".damaged-" + std::to_string(n);
     IoStatus moved = MoveFile(filePath_, aside);
     if (moved.Ok()) {
-        Log::Error("Failed to load preferences. Reason: " + problem + "; kept the file as " + aside +
-                   " and started with empty preferences");
+        Log::Error("Failed to load preferences. Reason: " + problem + "; kept the file as " + aside + " and read " +
+                   std::to_string(entries_.size()) + " entries from it");
     } else {
         fileInTheWay_ = true;
         Log::Error("Failed to load preferences. Reason: " + problem + "; could not set the file aside (" +

@@ -44,8 +44,9 @@ public:
     IoStatus Save();
 
     // Replaces the values with the file's. A missing file gives an empty store. A damaged or
-    // unreadable file is set aside as "<file>.damaged-N" (kept, never deleted), an error is
-    // logged and the store starts empty.
+    // unreadable file is set aside as "<file>.damaged-N" (kept, never deleted) with an error
+    // logged, and the store starts with every entry that could still be read from it; each
+    // entry found but not readable (a value of the wrong type) is left out with its own line.
     void Load();
 
     const std::string& filePath() const { return filePath_; }

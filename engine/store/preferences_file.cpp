@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/formats/json_nesting.h"
+
 namespace kivo {
 namespace {
 
@@ -142,6 +144,64 @@ std::optional<PreferenceValue> TakeValue(const Json& entry) {
     return std::nullopt;
 }
 
+// The entry list of a whole version 1 file, or null with the reason it is not one.
+const Json* WholeEntryList(const Json& document, std::string& damage) {
+    if (!document.is_object()) {
+        damage = "not a JSON object";
+        return nullptr;
+    }
+    auto version = document.find("kivoPreferences");
+    if (version == document.end() || *version != kFormatVersion) {
+        damage = "not a version 1 preferences file";
+        return nullptr;
+    }
+    auto list = document.find("entries");
+    if (list == document.end() || !list->is_array()) {
+        damage = "no list of entries";
+        return nullptr;
+    }
+    return &*list;
+}
+
+// Keeps the entry, or notes it as dropped; false, noting nothing, when it has no readable key.
+bool TakeEntry(const Json& entry, DecodedPreferences& decoded) {
+    std::optional<std::string> key = entry.is_object() ? TakeText(entry, "key") : std::nullopt;
+    if (!key) return false;
+    std::optional<PreferenceValue> value = TakeValue(entry);
+    if (!value) {
+        decoded.dropped.push_back("the entry \"" + *key + "\" has no readable value");
+        return true;
+    }
+    decoded.entries.insert_or_assign(std::move(*key), std::move(*value));
+    return true;
+}
+
+// The end of the entry object that starts at text[start], one past its closing brace. An entry
+// holds no arrays or objects, so one inside it, or the end of the text, means none is there.
+std::optional<std::size_t> EntryEnd(std::string_view text, std::size_t start) {
+    std::optional<std::size_t> end;
+    ForEachJsonBracket(text, start + 1, [&](char c, std::size_t i) {
+        if (c == '}') end = i + 1;
+        return false;
+    });
+    return end;
+}
+
+// Finds the entries of a damaged file wherever they still stand whole: every "{" followed by a
+// member name may open one. Inside a stored string a "{" is followed by an escaped quote, so
+// the values that hold JSON of their own (progress, snapshots) are not mistaken for entries.
+void Salvage(std::string_view text, DecodedPreferences& decoded) {
+    for (std::size_t start = text.find('{'); start != std::string_view::npos; start = text.find('{', start + 1)) {
+        const std::size_t name = text.find_first_not_of(" \t\r\n", start + 1);
+        if (name == std::string_view::npos || text[name] != '"') continue;
+        const std::optional<std::size_t> end = EntryEnd(text, start);
+        if (!end) continue;
+        // Objects without a key are pieces of something else, not entries.
+        const Json entry = Json::parse(text.substr(start, *end - start), nullptr, false);
+        if (!entry.is_discarded() && TakeEntry(entry, decoded)) start = *end - 1;
+    }
+}
+
 }  // namespace
 
 IoResult<std::string> EncodePreferences(const PreferenceEntries& entries) {
@@ -160,29 +220,31 @@ IoResult<std::string> EncodePreferences(const PreferenceEntries& entries) {
     }
 }
 
-IoResult<PreferenceEntries> DecodePreferences(std::string_view text) {
-    using Result = IoResult<PreferenceEntries>;
+DecodedPreferences DecodePreferences(std::string_view text) {
+    DecodedPreferences decoded;
+    const Json* list = nullptr;
     Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::exception& error) {
-        return Result::Failure(error.what());
+    if (JsonNestsDeeperThan(text)) {
+        decoded.damage = "it nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    } else {
+        try {
+            document = Json::parse(text);
+            list = WholeEntryList(document, decoded.damage);
+        } catch (const Json::exception& error) {
+            decoded.damage = error.what();
+        }
     }
-    if (!document.is_object()) return Result::Failure("not a JSON object");
-    auto version = document.find("kivoPreferences");
-    if (version == document.end() || *version != kFormatVersion) return Result::Failure("not a version 1 preferences file");
-    auto list = document.find("entries");
-    if (list == document.end() || !list->is_array()) return Result::Failure("no list of entries");
-
-    PreferenceEntries entries;
-    for (const Json& entry : *list) {
-        std::optional<std::string> key = entry.is_object() ? TakeText(entry, "key") : std::nullopt;
-        if (!key) return Result::Failure("an entry without a readable key");
-        std::optional<PreferenceValue> value = TakeValue(entry);
-        if (!value) return Result::Failure("the entry \"" + *key + "\" has no readable value");
-        entries.insert_or_assign(std::move(*key), std::move(*value));
+    if (list != nullptr) {
+        for (const Json& entry : *list) {
+            if (!TakeEntry(entry, decoded)) decoded.dropped.push_back("an entry has no readable key");
+        }
+    } else {
+        Salvage(text, decoded);
     }
-    return Result::Success(std::move(entries));
+    if (decoded.damage.empty() && !decoded.dropped.empty()) {
+        decoded.damage = std::to_string(decoded.dropped.size()) + " of its entries cannot be read";
+    }
+    return decoded;
 }
 
 }  // namespace kivo

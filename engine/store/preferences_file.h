@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/io/io_status.h"
 
@@ -20,6 +21,16 @@ using PreferenceEntries = std::map<std::string, PreferenceValue>;
 // round-trips bit for bit; NaN and the infinities, which JSON cannot write, go into
 // "floatBits", the eight hex digits of their bit pattern.
 IoResult<std::string> EncodePreferences(const PreferenceEntries& entries);
-IoResult<PreferenceEntries> DecodePreferences(std::string_view text);
+
+// What could be read of a preferences file. A damaged file still gives every entry that can
+// be found whole in it: after a cut, after flipped bits, beside an entry of the wrong type.
+struct DecodedPreferences {
+    PreferenceEntries entries;
+    // Why the file is not whole, empty when it is.
+    std::string damage;
+    // One message for each entry that was found but could not be read and is left out.
+    std::vector<std::string> dropped;
+};
+DecodedPreferences DecodePreferences(std::string_view text);
 
 }  // namespace kivo

@@ -27,22 +27,22 @@ TEST(PreferencesFile, EncodesTheDocumentedLayout) {
 }
 
 TEST(PreferencesFile, ReadsHandWrittenForms) {
-    IoResult<PreferenceEntries> decoded = DecodePreferences(R"({"kivoPreferences": 1, "note": "ignored", "entries": [
+    DecodedPreferences decoded = DecodePreferences(R"({"kivoPreferences": 1, "note": "ignored", "entries": [
         {"key": "whole", "float": 2}, {"key": "x", "int": 1}, {"key": "x", "int": -2147483648},
         {"keyBase64": "YQ==", "stringBase64": "", "comment": "ignored"}, {"key": "nan", "floatBits": "7FC00001"}]})");
-    ASSERT_TRUE(decoded.Ok()) << decoded.error;
-    EXPECT_EQ(std::get<float>(decoded.value.at("whole")), 2.0f);
-    EXPECT_EQ(std::get<int>(decoded.value.at("x")), -2147483648);
-    EXPECT_EQ(std::get<std::string>(decoded.value.at("a")), "");
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(decoded.value.at("nan"))), 0x7FC00001u);
+    ASSERT_TRUE(decoded.damage.empty()) << decoded.damage;
+    EXPECT_EQ(std::get<float>(decoded.entries.at("whole")), 2.0f);
+    EXPECT_EQ(std::get<int>(decoded.entries.at("x")), -2147483648);
+    EXPECT_EQ(std::get<std::string>(decoded.entries.at("a")), "");
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(decoded.entries.at("nan"))), 0x7FC00001u);
 }
 
 class DamagedPreferences : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DamagedPreferences, AreRejectedWithAReason) {
-    IoResult<PreferenceEntries> decoded = DecodePreferences(GetParam());
-    EXPECT_FALSE(decoded.Ok());
-    EXPECT_FALSE(decoded.error.empty());
+TEST_P(DamagedPreferences, AreReportedWithAReasonAndGiveNoEntry) {
+    DecodedPreferences decoded = DecodePreferences(GetParam());
+    EXPECT_FALSE(decoded.damage.empty());
+    EXPECT_TRUE(decoded.entries.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

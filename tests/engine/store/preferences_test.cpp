@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST_F(PreferencesTest, SaveCreatesTheDataFolder) {
     EXPECT_EQ(Preferences(store.filePath()).GetInt("Mute"), 1);
 }
 
-TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+TEST_F(PreferencesTest, DamagedFileIsSetAsideWithoutReplacingAnEarlierOne) {
     const std::string damaged = R"({"kivoPreferences":1,"entries":[{"key":"Mute","int":"yes"}]})";
     WriteStoreFile(damaged);
     Preferences store(file);
@@ -145,8 +146,8 @@ TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(ReadAllText(file + ".damaged-1").value, damaged);
     EXPECT_FALSE(FileExists(file));
     EXPECT_TRUE(log.Contains("Failed to load preferences. Reason: " + file +
-                             " is damaged: the entry \"Mute\" has no readable value; kept the file as " + file +
-                             ".damaged-1 and started with empty preferences"));
+                             " is damaged: 1 of its entries cannot be read; kept the file as " + file +
+                             ".damaged-1 and read 0 entries from it"));
 
     // A second damaged file does not replace the first one set aside.
     WriteStoreFile("{truncated");
@@ -157,6 +158,86 @@ TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     store.SetInt("Mute", 1);
     ASSERT_TRUE(store.Save().Ok());
     EXPECT_EQ(Preferences(file).GetInt("Mute"), 1);
+}
+
+// A child's preferences: a progress record and a board snapshot (JSON texts of their own), the
+// mute flag, a scroll position and one more string.
+const PreferenceEntries kChildsPreferences{
+    {"Mute", 1},
+    {"Pegboard_stjerne.svg", std::string(R"({"pos":[{"x":1.25,"y":3.0}],"color":[0],"rgba":[[1,2,3,255]]})")},
+    {"Traffic_scroll", 0.25f},
+    {"game_state_V_1.1", std::string(R"({"islandStates":{"Pirate":{"contentContainerStates":{"P":{"lastCompletedIndex":0,)"
+                                     R"("selectablePatternStates":[{"unlocked":true,"completed":true,)"
+                                     R"("useGreyScaleBuilder":false,"spritePath":"a"}]}}}}})")},
+    {"zeta", std::string("last")},
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string CutInside(const std::string& text, const std::string& at) { return text.substr(0, text.find(at) + at.size() / 2); }
+
+bool Holds(const Preferences& store, const std::string& key, const PreferenceValue& value) {
+    if (const int* number = std::get_if<int>(&value)) return store.GetInt(key, *number + 1) == *number;
+    if (const float* real = std::get_if<float>(&value)) return store.GetFloat(key, *real + 1) == *real;
+    return store.HasKey(key) && store.GetString(key, "?") == std::get<std::string>(value);
+}
+
+std::string FlipBit(std::string text, const std::string& at, std::size_t offset, int bit) {
+    text[text.find(at) + offset] = static_cast<char>(text[text.find(at) + offset] ^ (1 << bit));
+    return text;
+}
+
+TEST_F(PreferencesTest, DamagedFileGivesEveryEntryThatCanStillBeRead) {
+    const std::string whole = EncodePreferences(kChildsPreferences).value;
+    struct Case {
+        const char* damage;
+        std::string text;
+        std::set<std::string> lost;
+    };
+    const Case cases[] = {
+        {"cut in the last entry", CutInside(whole, "\"last\""), {"zeta"}},
+        {"cut in the progress", CutInside(whole, "Pirate"), {"game_state_V_1.1", "zeta"}},
+        {"an entry of the wrong type", Replaced(whole, "\"int\": 1", "\"int\": \"yes\""), {"Mute"}},
+        {"version marker's bit flipped", FlipBit(whole, "\"kivoPreferences\": 1", 19, 0), {}},
+        {"list's bracket flipped to a brace", FlipBit(whole, "\"entries\": [", 11, 5), {}},
+        {"a key's letter flipped out of UTF-8", FlipBit(whole, "Traffic_scroll", 3, 7), {"Traffic_scroll"}},
+        {"a value nested 100,000 deep", Replaced(whole, "0.25", std::string(100000, '[')), {"Traffic_scroll"}},
+        {"bytes before the file", "\xFF\x00{[" + whole, {}},
+        {"the last entry's brace lost", Replaced(whole, "\"last\"\n  }", "\"last\"\n  "), {"zeta"}},
+    };
+    for (const Case& damaged : cases) {
+        TemporaryFolder data;
+        const std::string path = data / Preferences::kFileName;
+        ASSERT_TRUE(WriteAllText(path, damaged.text).Ok());
+        LogCapture lines;
+        Preferences store(path);
+        for (const auto& [key, value] : kChildsPreferences) {
+            if (damaged.lost.contains(key)) {
+                EXPECT_FALSE(store.HasKey(key)) << damaged.damage << ": " << key;
+            } else {
+                EXPECT_TRUE(Holds(store, key, value)) << damaged.damage << ": " << key;
+            }
+        }
+        EXPECT_EQ(ReadAllText(path + ".damaged-1").value, damaged.text) << damaged.damage;
+        EXPECT_TRUE(lines.ContainsText("is damaged: ")) << damaged.damage;
+    }
+}
+
+TEST_F(PreferencesTest, AnEntryOfTheWrongTypeIsLeftOutAloneWithALineNamingIt) {
+    WriteStoreFile(R"({"kivoPreferences":1,"entries":[{"key":"Mute","int":"yes"},{"key":"Traffic_scroll","float":0.5}]})");
+    Preferences store(file);
+    EXPECT_FALSE(store.HasKey("Mute"));
+    EXPECT_EQ(store.GetFloat("Traffic_scroll"), 0.5f);
+    ASSERT_EQ(log.Entries().size(), 2u);
+    EXPECT_EQ(log.Entries()[0].message, "Failed to load preferences. Reason: in " + file +
+                                            ", the entry \"Mute\" has no readable value; it is left out");
+    EXPECT_EQ(log.Entries()[1].message, "Failed to load preferences. Reason: " + file +
+                                            " is damaged: 1 of its entries cannot be read; kept the file as " + file +
+                                            ".damaged-1 and read 1 entries from it");
 }
 
 TEST_F(PreferencesTest, UnreadableFileIsSetAsideToo) {
