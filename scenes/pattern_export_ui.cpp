@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/ui/button.h"
+#include "game/builder/bead_input_hold.h"
 #include "game/builder/pearl_interaction_override.h"
 #include "game/creator/creator_settings.h"
 #include "game/creator/send_mail.h"
@@ -33,7 +34,9 @@ GameObject* AddDialog(Scene& scene, const std::string& name, Transform& canvas, 
     rect.SetAnchors(Vec2(0.5f), Vec2(0.5f));
     rect.SetSizeDelta(kDialogSize);
     rect.SetAnchoredPosition(Vec2(0.0f));
-    dialog->gameObject().AddComponent<PearlInteractionOverride>();  // a tap beside the button places no bead
+    // The board waits until the dialog is closed; a press on the panel pans nothing.
+    dialog->gameObject().AddComponent<BeadInputHold>();
+    dialog->gameObject().AddComponent<PearlInteractionOverride>();
     Image* mark = AddImage(scene, name + "Sign", rect, sign);
     mark->SetSprite(RoundSprite(name + "Sign", sign, 120));
     mark->rectTransform()->SetSizeDelta({120.0f, 120.0f});

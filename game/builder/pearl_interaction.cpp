@@ -103,59 +103,76 @@ void PearlInteraction::EnableInput() {
 
 void PearlInteraction::Update() {
     for (const Touch& touch : InputHelper::GetTouches()) {
-        // A handler may switch input off; the frame's later touches then wait.
-        if (!ready()) return;
-        switch (touch.phase) {
-            case TouchPhase::Began:
-                TouchBegan(touch.fingerId, touch.position);
-                break;
-            case TouchPhase::Moved:
-                TouchMoved(touch.fingerId, touch.position, touch.deltaPosition);
-                break;
-            case TouchPhase::Ended:
-            case TouchPhase::Canceled:
-                TouchEnded(touch.fingerId, touch.position);
-                break;
-            case TouchPhase::Stationary:
-                break;
+        BoardTouch* finger = nullptr;
+        if (touch.phase == TouchPhase::Began) {
+            finger = &touches_.Begin(touch.fingerId, touch.position);
+            finger->followed = ready();
+        } else {
+            finger = touches_.Find(touch.fingerId);
         }
+        // A handler may switch input off; the frame's later touches then wait. A touch that began
+        // while input was off is never followed, even once input is back.
+        if (finger != nullptr && finger->followed && ready()) Dispatch(touch, *finger);
+        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) touches_.End(touch.fingerId);
     }
 }
 
-void PearlInteraction::TouchBegan(std::int32_t fingerId, Vec2 position) {
+void PearlInteraction::Dispatch(const Touch& touch, BoardTouch& finger) {
+    switch (touch.phase) {
+        case TouchPhase::Began:
+            TouchBegan(finger, touch.position);
+            break;
+        case TouchPhase::Moved:
+            TouchMoved(finger, touch.position, touch.deltaPosition);
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            TouchEnded(finger, touch.position);
+            break;
+        case TouchPhase::Stationary:
+            break;
+    }
+}
+
+// A touch that begins on a control (any UI element under the finger) is that control's alone:
+// it may drag a bead out of the palette or slide the drawer, but it never places, deletes or
+// swipes beads on the board, nor takes the iron, whatever happens to the control meanwhile.
+void PearlInteraction::TouchBegan(BoardTouch& finger, Vec2 position) {
     if (ironingMode && ironFingerId != -1) return;
     ClearAssignment();
     isDragging = false;
     dragNew = false;
     if (scrollRect) scrollRect->vertical = true;
+    EventSystem::current().RaycastAll(position, uiHits_);
+    finger.onBoard = uiHits_.empty();
     if (ironingMode) {
-        SetIroningAssignment(fingerId, position);
+        if (finger.onBoard) SetIroningAssignment(finger.fingerId, position);
     } else {
-        SetUIAssignment(fingerId, position);
+        SetUIAssignment(finger.fingerId, position);
     }
 }
 
-void PearlInteraction::TouchMoved(std::int32_t fingerId, Vec2 position, Vec2 delta) {
+void PearlInteraction::TouchMoved(BoardTouch& finger, Vec2 position, Vec2 delta) {
     const float band = PublicStaticVars::hasNotch ? PublicStaticVars::builderNotchOffset + kPaletteBand : kPaletteBand;
     if (CanvasUnitsFromRightEdge(position) <= band) return;
     if (std::abs(delta.x) <= kMoveThreshold && std::abs(delta.y) <= kMoveThreshold) return;
     if (scrollRect) scrollRect->vertical = false;
     isDragging = true;
     if (assignment || drawerAssignment) {
-        MoveAssignment(fingerId, position);
-    } else if (!ironingMode) {
+        MoveAssignment(finger.fingerId, position);
+    } else if (!ironingMode && finger.onBoard) {
         InputInProgress(position);
     }
 }
 
-void PearlInteraction::TouchEnded(std::int32_t fingerId, Vec2 position) {
+void PearlInteraction::TouchEnded(const BoardTouch& finger, Vec2 position) {
     if (drawerAssignment) EndDrawerAssignment(isDragging);
     if (ironingMode) {
-        EndIronTouch(fingerId, position);
+        EndIronTouch(finger.fingerId, position);
         return;
     }
     if (assignment && isDragging) {
-        EndAssignment(fingerId, position);
+        EndAssignment(finger.fingerId, position);
         return;
     }
     // A bead picked up and never drawn out of the palette stays in the pool: the pick-up ends
@@ -164,7 +181,7 @@ void PearlInteraction::TouchEnded(std::int32_t fingerId, Vec2 position) {
         assignment = nullptr;
         dragNew = false;
     }
-    if (!ironingMode) InputEnded(position);
+    if (finger.onBoard) InputEnded(position);
 }
 
 // Only the iron's own finger counts, and only by its own moves: another finger's move must not

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "engine/input/touch.h"
 #include "engine/math/color.h"
 #include "engine/math/ray.h"
 #include "engine/math/types.h"
@@ -20,6 +21,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
 #include "game/builder/bead_input_gate.h"
+#include "game/builder/board_touches.h"
 #include "game/builder/peg_grid.h"
 #include "game/frame/singleton.h"
 
@@ -178,9 +180,10 @@ protected:
     void Update() override;
 
 private:
-    void TouchBegan(std::int32_t fingerId, Vec2 position);
-    void TouchMoved(std::int32_t fingerId, Vec2 position, Vec2 delta);
-    void TouchEnded(std::int32_t fingerId, Vec2 position);
+    void Dispatch(const Touch& touch, BoardTouch& finger);
+    void TouchBegan(BoardTouch& finger, Vec2 position);
+    void TouchMoved(BoardTouch& finger, Vec2 position, Vec2 delta);
+    void TouchEnded(const BoardTouch& finger, Vec2 position);
     // Tap step: places or deletes one bead at the touch.
     void InputEnded(Vec2 pos);
     // Swipe step: places or deletes the bead on the peg under the finger.
@@ -210,6 +213,7 @@ private:
     Vec3 PanDisplacement() const;
 
     PegGrid pegGrid_;
+    BoardTouches touches_;
     // Ready has built the pool.
     bool poolReady_ = false;
     // The iron's finger has moved it since the grab.

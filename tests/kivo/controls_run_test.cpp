@@ -1,7 +1,10 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,6 +96,36 @@ TEST_F(ControlsRunTest, AGrayscalePatternLeftWithTheBackButtonIsNotCompletedByAL
     if (!progress.is_null()) {
         const nlohmann::json& pack = progress["islandStates"]["Traffic"]["contentContainerStates"]["Pack08"];
         EXPECT_EQ(pack["selectablePatternStates"][1].value("completed", false), false) << pack.dump();
+    }
+}
+
+// A designer's export with no mail settings ends in the error dialog over the board; closing it
+// leaves no bead behind its close button, so the next export holds the one bead placed.
+TEST_F(ControlsRunTest, ClosingTheCreatorsDialogPutsNoStrayBeadIntoTheNextExport) {
+    ASSERT_TRUE(CreateDirectory(folder_ / "data").Ok());
+    ASSERT_TRUE(WriteAllText(folder_ / "data/settings.json", R"({"creatorMode": true})").Ok());
+    ASSERT_EQ(::chmod((folder_ / "data/settings.json").c_str(), 0600), 0);
+    ASSERT_EQ(Run("until scene MainMenu 20\n"
+                  "wait 6\n"
+                  "tap @RainbowRing/BoardRing/stjerne\n"
+                  "until scene Builder 20\n"
+                  "wait 3\n"
+                  "tap peg:0\n"
+                  "wait 1\n"
+                  "tap @PatternSaveButton\n"
+                  "until log \"ERROR: \" 60\n"
+                  "wait 0.5\n"
+                  "tap @ErrorCloseButton\n"
+                  "wait 1\n"
+                  "tap @PatternSaveButton\n"
+                  "until log \"ERROR: \" 60\n"),
+              0)
+        << Err();
+    const std::vector<std::string> texts = ListFiles(folder_ / "data/Patterns", "*.txt").value;
+    ASSERT_EQ(texts.size(), 2u);
+    for (const std::string& text : texts) {
+        const std::string pattern = ReadAllText(text).value;
+        EXPECT_EQ(std::count(pattern.begin(), pattern.end(), '*'), 1) << pattern;
     }
 }
 

@@ -52,6 +52,18 @@ protected:
         return Vec2(corners[0] + corners[2]) * 0.5f;
     }
 
+    // Pans the board, as navigation mode would, until the peg lies under the screen point.
+    void PanPegUnder(Vec2 peg, Vec2 screenPoint) const {
+        Camera& camera = *Camera::main();
+        const float depth = -camera.transform().localPosition().z;
+        const Vec3 under = camera.ScreenToWorldPoint({screenPoint.x, screenPoint.y, depth});
+        Transform& root = *Beads().rootObj;
+        root.SetPosition(root.position() + Vec3(Vec2(under - WorldOf(peg)), 0.0f));
+    }
+    static Vec2 CentreOf(const std::string& name) {
+        return CentreOf(World::Current().Find(name)->transform());
+    }
+
     test::TouchDriver touch_{world_};
     std::vector<Vec2> pegs_;
 };
@@ -91,6 +103,68 @@ TEST_F(PearlSceneTest, TheDrawerHandleSlidesOpenAndATapClosesIt) {
     world_.StepSeconds(0.7 + 2 * kFrame);
     EXPECT_FLOAT_EQ(drawer.localPosition().x, -94.0f);
     EXPECT_FALSE(handle.open);
+}
+
+// A touch that begins on a control is the control's, whatever lies behind it: a bead on the peg
+// under the control is neither placed nor deleted, with the drawer closed or open.
+TEST_F(PearlSceneTest, ATapOnAControlOverAPegNeitherPlacesNorDeletes) {
+    struct Case {
+        const char* control;
+        bool drawerOpen;
+        InputTypes mode;
+    };
+    const Case cases[] = {
+        {"DrawerHandle", false, InputTypes::draw},   {"DrawerHandle", false, InputTypes::delete_},
+        {"DrawerHandle", true, InputTypes::draw},    {"Colour1", true, InputTypes::draw},
+        {"Colour1", true, InputTypes::delete_},      {"DeleteAllButton", false, InputTypes::draw},
+    };
+    OpenGrid();
+    PearlInteraction& beads = Beads();
+    DrawerBtn& handle = *FindObjectOfType<DrawerBtn>();
+    const Vec2 peg = PegAt(2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + (c.drawerOpen ? ", drawer open" : "") +
+                     (c.mode == InputTypes::delete_ ? ", delete mode" : ""));
+        if (handle.open != c.drawerOpen) {
+            touch_.Tap(CentreOf(handle));
+            world_.StepSeconds(0.8);
+        }
+        ASSERT_EQ(handle.open, c.drawerOpen);
+        if (c.mode == InputTypes::delete_) {
+            beads.StartCoroutine(beads.AutoPopulate({peg}, {0}));
+            beads.SetInputType(InputTypes::delete_);
+        }
+        const std::int32_t before = beads.curPearl;
+        PanPegUnder(peg, CentreOf(c.control));
+
+        touch_.Tap(CentreOf(c.control));
+        world_.StepFrames(2);
+
+        EXPECT_EQ(beads.curPearl, before);
+        EXPECT_EQ(beads.pegPoints.at(peg), c.mode == InputTypes::delete_);
+        beads.SetInputType(InputTypes::draw);
+        beads.DeleteAll();
+        world_.StepSeconds(0.6);
+    }
+}
+
+// A finger that went down while the board was still landing keeps off the board after it has
+// landed: its moves swipe nothing and its lift is no tap.
+TEST_F(PearlSceneTest, ATouchThatBeganWhileBeadInputWasOffNeverActs) {
+    const std::vector<Vec2> svg = Grid(kColumns, 3);
+    AddBoard("grid", test::CircleSvg(svg));
+    for (const Vec2& point : svg) pegs_.push_back(BoardPosition(point));
+    OpenBoard("grid.svg");
+    StepUntilBuilt();
+    ASSERT_FALSE(Beads().ready());
+    touch_.Down(ScreenOf(PegAt(0, 1)));
+    StepUntilReady();
+    for (int column = 1; column < kColumns; ++column) touch_.Move(ScreenOf(PegAt(column, 1)));
+    touch_.Up(ScreenOf(PegAt(kColumns - 1, 1)));
+    EXPECT_EQ(Beads().curPearl, 0);
+
+    touch_.Tap(ScreenOf(PegAt(0, 1)));
+    EXPECT_EQ(Beads().curPearl, 1) << "the next touch counts";
 }
 
 // A saved board asked for as the scene opens waits for the pool, then comes back at once.

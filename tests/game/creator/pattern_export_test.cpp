@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -131,7 +133,33 @@ TEST_F(PatternExportTest, TakesTheLitAndTheDarkImageWithTheBuilderHiddenAndSwitc
     EXPECT_EQ(pearls.pearlPool[0]->GetComponentInChildren<MeshFilter>()->sharedMesh()->vertexCount(),
               pearls.regularPearl->vertexCount())
         << "the regular bead mesh is back";
+    EXPECT_FALSE(pearls.ready()) << "the board waits for the dialog";
+    TapButton("ErrorCloseButton");
+    world_.Step();
     EXPECT_TRUE(pearls.ready()) << "bead input is back";
+}
+
+// The dialog holds the board while it shows, and the touch that closes it is its close button's
+// alone: no stray bead behind the button goes into the next export.
+TEST_F(PatternExportTest, TheDialogAndItsCloseButtonPlaceNoBead) {
+    OpenGrid(25, 11);
+    PlaceBead(pegs_[0], kRed);
+    ExportAndWaitForDialog();
+    const std::array<Vec3, 4> corners = AsRectTransform(&world_.Find("ErrorCloseButton")->transform())->GetWorldCorners();
+    const Vec2 closeButton = Vec2(corners[0] + corners[2]) * 0.5f;
+    float nearest = 1e9f;
+    for (const Vec2& peg : pegs_) nearest = std::min(nearest, glm::distance(ScreenOf(peg), closeButton));
+    ASSERT_LT(nearest, 12.0f) << "a peg lies behind the close button, near enough for a tap";
+
+    touch_.Tap(ScreenOf(pegs_[149]));
+    EXPECT_EQ(PearlInteraction::Instance()->curPearl, 1) << "a tap beside the dialog waits for it";
+    TapButton("ErrorCloseButton");
+    world_.StepFrames(2);
+
+    EXPECT_FALSE(DialogShown());
+    EXPECT_EQ(PearlInteraction::Instance()->curPearl, 1);
+    touch_.Tap(ScreenOf(pegs_[149]));
+    EXPECT_EQ(PearlInteraction::Instance()->curPearl, 2) << "the board is back";
 }
 
 TEST_F(PatternExportTest, SaveOnAnEmptyBoardDoesNothing) {
