@@ -1,10 +1,6 @@
 #include "engine/device/photo_album.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -56,44 +52,6 @@ std::string CandidateName(std::string_view fileName, int attempt) {
     return name.stem().string() + " (" + std::to_string(attempt) + ")" + name.extension().string();
 }
 
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-IoResult<std::string> WriteTemporaryCopy(const std::string& imagePath, const std::string& albumFolder) {
-    const IoResult<std::string> read = ReadStoredText(imagePath, kMaxPhotoBytes);
-    if (!read.Ok()) return IoResult<std::string>::Failure(read.error);
-    const std::string& data = read.value;
-
-    std::string temporary = albumFolder + "/.photo-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return IoResult<std::string>::Failure(SystemError("cannot write in " + albumFolder));
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t result = write(descriptor, data.data() + written, data.size() - written);
-        if (result < 0 && errno == EINTR) continue;
-        if (result <= 0) break;
-        written += static_cast<std::size_t>(result);
-    }
-    const bool complete = written == data.size() && fsync(descriptor) == 0;
-    const std::string failure = complete ? std::string() : SystemError("cannot write " + temporary);
-    close(descriptor);
-    if (!complete) {
-        unlink(temporary.c_str());
-        return IoResult<std::string>::Failure(failure);
-    }
-    return IoResult<std::string>::Success(temporary);
-}
-
-// link() never replaces an existing file, so two saves can never claim the same name.
-IoResult<std::string> ClaimFreshName(const std::string& temporary, const std::string& albumFolder,
-                                     std::string_view fileName) {
-    for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-        const std::string candidate = albumFolder + "/" + CandidateName(fileName, attempt);
-        if (link(temporary.c_str(), candidate.c_str()) == 0) return IoResult<std::string>::Success(candidate);
-        if (errno != EEXIST) return IoResult<std::string>::Failure(SystemError("cannot create " + candidate));
-    }
-    return IoResult<std::string>::Failure("no free file name for " + std::string(fileName) + " in " + albumFolder);
-}
-
 IoResult<std::string> Save(const std::string& imagePath, std::string_view album, std::string_view fileName) {
     if (!IsPlainFileName(album)) {
         return IoResult<std::string>::Failure("invalid album name '" + std::string(album) + "'");
@@ -107,12 +65,14 @@ IoResult<std::string> Save(const std::string& imagePath, std::string_view album,
     fs::create_directories(albumFolder, error);
     if (error) return IoResult<std::string>::Failure("cannot create " + albumFolder + ": " + error.message());
 
-    IoResult<std::string> temporary = WriteTemporaryCopy(imagePath, albumFolder);
-    if (!temporary.Ok()) return temporary;
-    IoResult<std::string> saved = ClaimFreshName(temporary.value, albumFolder, fileName);
-    unlink(temporary.value.c_str());
-    return saved;
+    const IoResult<std::string> image = ReadStoredText(imagePath, kMaxPhotoBytes);
+    if (!image.Ok()) return IoResult<std::string>::Failure(image.error);
+    return WriteNewFileDurably(
+        albumFolder, [fileName](int attempt) { return CandidateName(fileName, attempt); }, kMaxNameAttempts, image.value);
 }
+
+// Saves before the shared temporary names wrote under ".photo-" and six characters of mkstemp.
+constexpr std::string_view kOldTemporaryPattern = ".photo-??????";
 
 }  // namespace
 
@@ -127,6 +87,16 @@ std::string PhotoAlbum::PicturesFolder() {
 void PhotoAlbum::SetPicturesFolder(std::string folder) {
     std::lock_guard lock(folderMutex);
     folderOverride = std::move(folder);
+}
+
+void PhotoAlbum::RemoveLeftovers(std::string_view album) {
+    if (!IsPlainFileName(album)) return;
+    const std::string albumFolder = PhotoAlbum::PicturesFolder() + "/" + std::string(album);
+    if (IoStatus removed = RemoveStaleTemporaries(albumFolder); !removed.Ok()) Log::Warning(removed.error);
+    const IoResult<std::vector<std::string>> old = ListFiles(albumFolder, kOldTemporaryPattern);
+    for (const std::string& path : old.value) {
+        if (IoStatus removed = DeleteFile(path); !removed.Ok()) Log::Warning(removed.error);
+    }
 }
 
 IoResult<std::string> PhotoAlbum::SaveImage(const std::string& imagePath, std::string_view album,

@@ -1,6 +1,7 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
 
 namespace kivo {
 namespace {
@@ -62,11 +66,40 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// A fresh name in the target's folder, short enough for any target name; another writer's
-// temporary file is never touched.
-std::string TemporaryNameFor(const std::string& path) {
+constexpr std::string_view kTemporaryPrefix = ".kivo-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// A fresh name in the folder, short enough beside any target name: ".kivo-PID-N.tmp". The PID
+// tells whether the writer may still be at work (see RemoveStaleTemporaries).
+std::string TemporaryNameIn(const std::string& folder) {
     static std::atomic<unsigned> counter{0};
-    return ParentFolder(path) + "/.kivo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+           std::string(kTemporarySuffix);
+}
+
+// The writer's PID from a name of TemporaryNameIn's form; none for any other name.
+std::optional<pid_t> TemporaryWriter(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    auto allDigits = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 10 &&
+               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(name.substr(0, dash)) || !allDigits(name.substr(dash + 1))) return std::nullopt;
+    long long pid = 0;
+    for (char c : name.substr(0, dash)) pid = pid * 10 + (c - '0');
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// This process writes a temporary only within one call, so at a call's start its own are left
+// over from an earlier process with the same PID; another running process may be writing its own.
+bool IsRunningProcess(pid_t pid) {
+    if (pid == ::getpid()) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 IoStatus SyncFolder(const std::string& folder) {
@@ -77,26 +110,40 @@ IoStatus SyncFolder(const std::string& folder) {
     return IoStatus::Success();
 }
 
-IoStatus WriteReplacing(const std::string& path, std::string_view data, bool durable) {
+// The data, complete (and synced when durable), under a fresh temporary name in the folder;
+// a failure leaves nothing. path is only named in the messages.
+IoResult<std::string> WriteTemporary(const std::string& folder, const std::string& path, std::string_view data, bool durable) {
+    using Result = IoResult<std::string>;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryNameFor(path);
+        temporary = TemporaryNameIn(folder);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return Failure("Could not write", path, errno);
+        if (fd < 0 && errno != EEXIST) return Result::Failure(Failure("Could not write", path, errno).error);
     }
-    if (fd < 0) return Failure("Could not write", path, EEXIST);
+    if (fd < 0) return Result::Failure(Failure("Could not write", path, EEXIST).error);
 
     FileDescriptor file(fd);
     auto abandon = [&](std::string_view what, int error) {
         ::unlink(temporary.c_str());
-        return Failure(what, path, error);
+        return Result::Failure(Failure(what, path, error).error);
     };
     if (!WriteAll(file.get(), data.data(), data.size())) return abandon("Could not write", errno);
     if (durable && ::fsync(file.get()) != 0) return abandon("Could not sync", errno);
     if (file.Close() != 0) return abandon("Could not write", errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("Could not replace", errno);
-    if (durable) return SyncFolder(ParentFolder(path));
+    return Result::Success(std::move(temporary));
+}
+
+IoStatus WriteReplacing(const std::string& path, std::string_view data, bool durable) {
+    const std::string folder = ParentFolder(path);
+    IoResult<std::string> temporary = WriteTemporary(folder, path, data, durable);
+    if (!temporary.Ok()) return IoStatus::Failure(std::move(temporary.error));
+    if (::rename(temporary.value.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.value.c_str());
+        return Failure("Could not replace", path, error);
+    }
+    if (durable) return SyncFolder(folder);
     return IoStatus::Success();
 }
 
@@ -224,6 +271,43 @@ IoStatus WriteAllBytes(const std::string& path, std::span<const std::uint8_t> by
 }
 
 IoStatus WriteFileDurably(const std::string& path, std::string_view data) { return WriteReplacing(path, data, true); }
+
+IoResult<std::string> WriteNewFileDurably(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                                          int attempts, std::string_view data) {
+    using Result = IoResult<std::string>;
+    IoResult<std::string> temporary = WriteTemporary(folder, folder + "/" + nameFor(1), data, true);
+    if (!temporary.Ok()) return temporary;
+    Result claimed = Result::Failure("no free file name for " + nameFor(1) + " in " + folder);
+    // link() never replaces a file, so two writers can never claim the same name.
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const std::string candidate = folder + "/" + nameFor(attempt);
+        if (::link(temporary.value.c_str(), candidate.c_str()) == 0) {
+            claimed = Result::Success(candidate);
+            break;
+        }
+        if (errno != EEXIST) {
+            claimed = Result::Failure(Failure("Could not create", candidate, errno).error);
+            break;
+        }
+    }
+    ::unlink(temporary.value.c_str());
+    if (!claimed.Ok()) return claimed;
+    if (IoStatus synced = SyncFolder(folder); !synced.Ok()) return Result::Failure(std::move(synced.error));
+    return claimed;
+}
+
+IoStatus RemoveStaleTemporaries(const std::string& folder) {
+    if (!DirectoryExists(folder)) return IoStatus::Success();
+    IoResult<std::vector<std::string>> candidates = ListFiles(folder, std::string(kTemporaryPrefix) + "*");
+    if (!candidates.Ok()) return IoStatus::Failure(std::move(candidates.error));
+    IoStatus outcome = IoStatus::Success();
+    for (const std::string& path : candidates.value) {
+        const std::optional<pid_t> writer = TemporaryWriter(fs::path(path).filename().string());
+        if (!writer || IsRunningProcess(*writer)) continue;
+        if (IoStatus removed = DeleteFile(path); !removed.Ok() && outcome.Ok()) outcome = std::move(removed);
+    }
+    return outcome;
+}
 
 IoStatus DeleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Failure("Could not delete", path, errno);

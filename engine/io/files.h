@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,7 +52,20 @@ IoStatus WriteAllBytes(const std::string& path, std::span<const std::uint8_t> by
 
 // As WriteAllText, and on disk before it returns: the new file is flushed and synced before
 // the rename, and the folder after it, so a power cut keeps either the old or the new content.
+// Every file the game keeps (pieces, preferences, photos, exported patterns) is written this way.
 IoStatus WriteFileDurably(const std::string& path, std::string_view data);
+
+// As WriteFileDurably, but never replaces a file: the data goes in folder under the first of
+// nameFor(1), nameFor(2), … nameFor(attempts) that is free, and that full path comes back.
+IoResult<std::string> WriteNewFileDurably(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                                          int attempts, std::string_view data);
+
+// The writes above put the data under ".kivo-PID-N.tmp" in the target's folder until it is
+// complete. A process killed meanwhile leaves that file behind; RemoveStaleTemporaries deletes
+// the ones in folder whose process has ended (or whose PID is now this process's, which never
+// has a write under way between calls). Nothing of any other name is touched, and a missing
+// folder is no error.
+IoStatus RemoveStaleTemporaries(const std::string& folder);
 
 // A file that is already missing is no error: afterwards there is no file at path.
 IoStatus DeleteFile(const std::string& path);

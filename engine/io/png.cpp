@@ -77,7 +77,7 @@ IoResult<RgbaImage> ReadPngFile(const std::string& path) {
 IoStatus WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels) {
     const IoResult<std::vector<std::uint8_t>> bytes = EncodePng(width, height, pixels);
     if (!bytes.Ok()) return IoStatus::Failure(path + ": " + bytes.error);
-    return WriteAllBytes(path, bytes.value);
+    return WriteFileDurably(path, {reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size()});
 }
 
 }  // namespace kivo

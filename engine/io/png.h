@@ -24,7 +24,7 @@ IoResult<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes);
 IoResult<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const Color32> pixels);
 
 IoResult<RgbaImage> ReadPngFile(const std::string& path);
-// Replaces the file as a whole (see WriteAllBytes).
+// Replaces the file as a whole and durably (see WriteFileDurably).
 IoStatus WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels);
 
 }  // namespace kivo

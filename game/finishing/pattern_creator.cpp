@@ -200,7 +200,7 @@ Routine PatternCreator::SavePatternConfiguration(std::string fullPathWithFileNam
     std::vector<PatternBead> beads;
     beads.reserve(patternDict.Count());
     for (const auto& [key, colour] : patternDict) beads.push_back({key, colour});
-    IoStatus written = WriteAllText(fullPathWithFileName, WritePatternConfig(ExportedPegBoard(), usedColors, beads));
+    IoStatus written = WriteFileDurably(fullPathWithFileName, WritePatternConfig(ExportedPegBoard(), usedColors, beads));
     co_await AwaitWritten(std::move(fullPathWithFileName), std::move(written));
 }
 

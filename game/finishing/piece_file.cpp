@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view kNamePattern = "yyyyMMdd_HHmmss";
 constexpr std::string_view kExtension = ".bytes";
-// The names the file layer writes a file under before renaming it into place.
-constexpr std::string_view kTemporaryPattern = ".kivo-*.tmp";
 
 std::string WithSlash(const std::string& folder) {
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -30,10 +28,7 @@ bool OpenPieceFolder(const std::string& folder) {
         Log::Error("Could not open the piece folder. Reason: " + made.error);
         return false;
     }
-    const IoResult<std::vector<std::string>> leftovers = ListFiles(folder, kTemporaryPattern);
-    for (const std::string& leftover : leftovers.value) {
-        if (const IoStatus removed = DeleteFile(leftover); !removed.Ok()) Log::Warning(removed.error);
-    }
+    if (const IoStatus removed = RemoveStaleTemporaries(folder); !removed.Ok()) Log::Warning(removed.error);
     return true;
 }
 

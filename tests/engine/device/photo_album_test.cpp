@@ -73,6 +73,20 @@ TEST_F(PhotoAlbumTest, SavesACopyInTheAlbumAndNeverReplacesAnEarlierPhoto) {
     EXPECT_EQ(Read(capture), "third");
 }
 
+// Saves killed half-way leave hidden files in the album: the shared temporaries of ended
+// processes and the ".photo-XXXXXX" of earlier saves go, the photos and anything else stay.
+TEST_F(PhotoAlbumTest, LeftoversOfKilledSavesAreRemoved) {
+    const std::string album = folder / "Pictures/KIVO";
+    std::filesystem::create_directories(album);
+    for (const char* name : {".photo-Xa81Qz", ".kivo-2147483646-3.tmp", "photo.png", ".photo-short", "notes.txt"}) {
+        Write(album + "/" + name, "x");
+    }
+    PhotoAlbum::RemoveLeftovers("KIVO");
+    EXPECT_EQ(Names(album), (std::vector<std::string>{".photo-short", "notes.txt", "photo.png"}));
+    PhotoAlbum::RemoveLeftovers("Absent");
+    PhotoAlbum::RemoveLeftovers("../Pictures");
+}
+
 TEST_F(PhotoAlbumTest, BadRequestsSaveNothingAndSaySo) {
     Write(folder / "photo.png", "image");
     const std::pair<const char*, const char*> names[] = {

@@ -1,7 +1,9 @@
 #include "engine/io/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -146,6 +148,39 @@ TEST_F(Files, DeleteAndMove) {
     ASSERT_TRUE(CreateDirectory(folder / "Pearls").Ok());
     EXPECT_FALSE(DeleteFile(folder / "Pearls").Ok());
     EXPECT_TRUE(DirectoryExists(folder / "Pearls"));
+}
+
+TEST_F(Files, ANewFileTakesTheFirstFreeNameAndNeverReplacesOne) {
+    auto nameFor = [](int attempt) { return "photo" + std::to_string(attempt) + ".png"; };
+    Touch(folder / "photo1.png");
+    IoResult<std::string> saved = WriteNewFileDurably(folder.path(), nameFor, 3, "second");
+    ASSERT_TRUE(saved.Ok()) << saved.error;
+    EXPECT_EQ(saved.value, folder / "photo2.png");
+    EXPECT_EQ(ReadAllText(folder / "photo1.png").value, "x");
+    EXPECT_EQ(ReadAllText(saved.value).value, "second");
+
+    Touch(folder / "photo3.png");
+    IoResult<std::string> full = WriteNewFileDurably(folder.path(), nameFor, 3, "fourth");
+    EXPECT_FALSE(full.Ok());
+    EXPECT_EQ(Everything(), (std::vector<std::string>{"photo1.png", "photo2.png", "photo3.png"}));
+}
+
+// A write killed before its rename leaves its temporary file; only those of ended processes go.
+TEST_F(Files, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse) {
+    const std::string ended = ".kivo-2147483646-0.tmp";  // above any PID the kernel hands out
+    const std::string ours = ".kivo-" + std::to_string(::getpid()) + "-7.tmp";
+    const std::string running = ".kivo-" + std::to_string(::getppid()) + "-0.tmp";
+    const std::vector<std::string> kept{running,        ".kivo-12.tmp",  ".kivo-x-0.tmp", ".kivo-12-0.tmp.bak",
+                                        ".photo-a1B2c3", "kivo-12-0.tmp", "notes.txt"};
+    Touch(folder / ended);
+    Touch(folder / ours);
+    for (const std::string& name : kept) Touch(folder / name);
+
+    ASSERT_TRUE(RemoveStaleTemporaries(folder.path()).Ok());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Everything(), expected);
+    EXPECT_TRUE(RemoveStaleTemporaries(folder / "missing").Ok());
 }
 
 TEST_F(Files, ListingTakesMatchingFilesOfTheTopFolderSortedByName) {

@@ -100,7 +100,7 @@ TEST_F(PieceFileTest, AFailedWriteLeavesNoFile) {
 }
 
 TEST_F(PieceFileTest, OpeningTheFolderRemovesUnfinishedWritesOnly) {
-    ASSERT_TRUE(WriteAllText(folder_ + ".kivo-4242-0.tmp", "half a piece").Ok());
+    ASSERT_TRUE(WriteAllText(folder_ + ".kivo-2147483646-0.tmp", "half a piece").Ok());
     const std::string piece = WritePieceFile(folder_, Piece(1.0f));
     ASSERT_TRUE(WriteAllText(folder_ + "notes.txt", "keep").Ok());
     EXPECT_TRUE(OpenPieceFolder(folder_));
