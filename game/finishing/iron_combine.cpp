@@ -20,6 +20,7 @@
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/persistent_builder.h"
 #include "game/finishing/pattern_creator.h"
+#include "game/finishing/piece_commit.h"
 #include "game/finishing/piece_file.h"
 #include "game/frame/public_static_vars.h"
 #include "game/frame/scene_loader.h"
@@ -74,14 +75,6 @@ void ShowBuilderButtons(bool visible) {
 
 void PlayPaperSound() {
     if (AudioManager* audio = AudioManager::Instance()) audio->SFXpaper();
-}
-
-void DeleteKeyIfPresent(const std::string& key) {
-    Preferences& store = Preferences::Instance();
-    if (key.empty() || !store.HasKey(key)) return;
-    store.DeleteKey(key);
-    // Saved at once: an ironed board must not come back after the app is closed.
-    static_cast<void>(store.Save());
 }
 
 }  // namespace
@@ -260,18 +253,14 @@ void IronCombine::Finish() {
         FinishPiece();
         return;
     }
-    DeleteKeyIfPresent("Pattern_" + PublicStaticVars::patternFile);
+    // Not saved on its own: the island's save of the completion writes both at once, so a kill
+    // in between leaves the board and no completion, never neither.
+    Preferences::Instance().DeleteKey("Pattern_" + PublicStaticVars::patternFile);
     if (UINavigation* navigation = UINavigation::Instance()) navigation->GoToIsland(PublicStaticVars::island);
 }
 
-// A piece that cannot be written would leave the child with nothing for the beads: the board
-// is kept as its snapshot instead, as leaving would keep it, its positions taken before the
-// writer turns the board.
 void IronCombine::FinishPiece() {
     BusyIndicator::Start();
-    const PearlInteraction* pearls = PearlInteraction::Instance();
-    const std::string snapshot =
-        PersistentBuilder::PrepareData(pearls != nullptr ? pearls->GetPearlObjects() : std::vector<Ref<GameObject>>{});
     const bool written = SimpleSerialization();
     Log::Info("Done");
     BusyIndicator::Stop();
@@ -279,14 +268,8 @@ void IronCombine::FinishPiece() {
         audio->AmbienceStop();
         audio->AmbiencePersonligSamling();
     }
-    const std::string key = PersistentBuilder::SnapshotKey();
-    if (written) {
-        DeleteKeyIfPresent(key);
-    } else if (!key.empty()) {
+    if (const std::string key = PersistentBuilder::SnapshotKey(); !written && !key.empty()) {
         Log::Warning("The piece could not be written; its beads are kept on the board \"" + key + "\" instead.");
-        Preferences& store = Preferences::Instance();
-        store.SetString(key, snapshot);
-        static_cast<void>(store.Save());
     }
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadLevel("MainMenu");
 }
@@ -313,6 +296,8 @@ bool IronCombine::SimpleSerialization() {
     simpleData = SimpleData{};
     PearlInteraction* pearls = PearlInteraction::Instance();
     const std::vector<Ref<GameObject>> beads = pearls != nullptr ? pearls->GetPearlObjects() : std::vector<Ref<GameObject>>{};
+    // Taken before the board turns: the snapshot holds the positions the builder shows.
+    const std::string snapshot = PersistentBuilder::PrepareData(beads);
     Transform* plate = boardObj ? &boardObj->transform() : nullptr;
     Transform* beadParent = pearls != nullptr ? pearls->pearlParent.Get() : nullptr;
 
@@ -364,7 +349,7 @@ bool IronCombine::SimpleSerialization() {
         pearlSavePath = PearlSavePath();
         OpenPieceFolder(pearlSavePath);
     }
-    fileName = WritePieceFile(pearlSavePath, simpleData);
+    fileName = WritePieceEndingSnapshot(pearlSavePath, simpleData, PersistentBuilder::SnapshotKey(), snapshot);
     return !fileName.empty();
 }
 

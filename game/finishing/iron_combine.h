@@ -39,11 +39,13 @@ enum class IroningState {
 // scene sets the rest.
 //
 // The finish, once the paper is home after melting:
-// - a coloured pattern: its "Pattern_" snapshot is deleted and UINavigation.GoToIsland(island);
-// - a free board or a grayscale pattern: the piece file is written (SimpleSerialization), the
-//   board's snapshot is deleted, the gallery ambience starts and "MainMenu" is loaded with
-//   PublicStaticVars::returningFromBuilder set. When the piece cannot be written the board is
-//   stored as its snapshot instead, so the child finds the beads again.
+// - a coloured pattern: its "Pattern_" snapshot is deleted, to be saved with the completion
+//   the island records, and UINavigation.GoToIsland(island);
+// - a free board or a grayscale pattern: the piece file is written and the board's snapshot
+//   deleted in one step (SimpleSerialization, WritePieceEndingSnapshot), the gallery ambience
+//   starts and "MainMenu" is loaded with PublicStaticVars::returningFromBuilder set. When the
+//   piece cannot be written the board is stored as its snapshot instead, so the child finds the
+//   beads again.
 class IronCombine : public IronListener {
 public:
     // The pegboard's back plate, once it is placed.
@@ -100,8 +102,9 @@ public:
     bool Validation();
 
     // Collects the placed beads into simpleData, the board turned as the piece is shown, and
-    // writes them as a new piece file; false, with the reason logged and fileName empty, when
-    // nothing was written.
+    // writes them as a new piece file that ends the board's snapshot (see
+    // WritePieceEndingSnapshot); false, with the reason logged, fileName empty and the board
+    // kept as its snapshot, when nothing was written.
     bool SimpleSerialization();
     bool HaveFlurouscentBeadsOnPegBoard() const;
 

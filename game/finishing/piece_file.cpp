@@ -40,19 +40,23 @@ std::string PieceFileName(const std::string& folder, DateTime moment) {
     return nameAt(FirstFreeSecond(moment, [&nameAt](const DateTime& time) { return FileExists(nameAt(time)); }));
 }
 
-std::string WritePieceFile(const std::string& folder, const SimpleData& data) {
+bool WritePieceFileAs(const std::string& fileName, const SimpleData& data) {
     const SimpleDataWriteResult stream = WriteSimpleDataStream(data);
     if (!stream.error.empty()) {
         Log::Error("Failed to save file. Reason: " + stream.error);
-        return {};
+        return false;
     }
-    const std::string fileName = PieceFileName(folder, Now());
     const std::string_view bytes(reinterpret_cast<const char*>(stream.bytes.data()), stream.bytes.size());
     if (const IoStatus written = WriteFileDurably(fileName, bytes); !written.Ok()) {
         Log::Error("Failed to save file. Reason: " + written.error);
-        return {};
+        return false;
     }
-    return fileName;
+    return true;
+}
+
+std::string WritePieceFile(const std::string& folder, const SimpleData& data) {
+    const std::string fileName = PieceFileName(folder, Now());
+    return WritePieceFileAs(fileName, data) ? fileName : std::string();
 }
 
 }  // namespace kivo

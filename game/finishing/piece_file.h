@@ -23,5 +23,7 @@ std::string PieceFileName(const std::string& folder, DateTime moment);
 // The stream goes to a temporary name that does not end in ".bytes" and is renamed into place
 // only once complete, so the gallery never lists half a piece.
 std::string WritePieceFile(const std::string& folder, const SimpleData& data);
+// The same under a name already chosen; false when nothing was written.
+bool WritePieceFileAs(const std::string& fileName, const SimpleData& data);
 
 }  // namespace kivo

@@ -11,10 +11,12 @@
 #include "engine/device/screen.h"
 #include "engine/device/system_info.h"
 #include "engine/store/preferences.h"
+#include "game/frame/interrupted_writes.h"
 #include "game/frame/public_static_vars.h"
 #include "game/frame/scene_loader.h"
 #include "game/islands/demo_progress.h"
 #include "game/islands/version1_port.h"
+#include "game/menu/take_screenshot.h"
 #include "game/progress/game_state_manager.h"
 
 namespace kivo {
@@ -57,6 +59,8 @@ void InitDevice::Start() {
 }
 
 Routine InitDevice::LaunchGameRoutine() {
+    // Before anything reads the store or lists pieces and photos.
+    FinishInterruptedWrites(TakeScreenshot::kAlbum);
     if (launchMode == KivoZazivuzeLaunchMode::ClearAllProgress ||
         launchMode == KivoZazivuzeLaunchMode::TestPortOfVersion1Saves) {
         GameStateManager::ClearGameState();

@@ -6,9 +6,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/log.h"
+#include "engine/device/photo_album.h"
 #include "engine/io/files.h"
+#include "engine/io/paths.h"
 #include "engine/store/preferences.h"
 #include "game/audio/audio_manager.h"
+#include "game/finishing/piece_commit.h"
 #include "game/frame/scene_loader.h"
 #include "game/progress/game_state_manager.h"
 #include "scenes/kept_objects.h"
@@ -29,6 +32,8 @@ constexpr const char* kProgress = "{\"islandStates\":{\"Pirate\":{\"contentConta
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() : store(Preferences::OpenInstance(data.path())) {
+        SetPersistentDataPath(data.path());
+        PhotoAlbum::SetPicturesFolder(pictures.path());
         GameState::ResetInstanceForTesting();
         test::ResetPublicStaticVars();
         test::WriteSound(content / "kivoLogoSound.wav", {"kivoLogoSound.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000});
@@ -41,7 +46,11 @@ protected:
         EXPECT_TRUE(store.Save().Ok());
         storedBefore = store.ToJson();
     }
-    ~StartupTest() override { GameState::ResetInstanceForTesting(); }
+    ~StartupTest() override {
+        GameState::ResetInstanceForTesting();
+        PhotoAlbum::SetPicturesFolder({});
+        SetPersistentDataPath({});
+    }
 
     void Start(KivoZazivuzeLaunchMode mode) {
         RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
@@ -72,6 +81,7 @@ protected:
 
     TemporaryFolder content;
     TemporaryFolder data;
+    TemporaryFolder pictures;
     Preferences& store;
     std::string storedBefore;
     World world;
@@ -84,6 +94,36 @@ TEST_F(StartupTest, NormalPlaysTheLogoAsksForTheMenuAndWritesNothing) {
     ExpectLogoThenMenu();
     EXPECT_EQ(store.ToJson(), storedBefore);
     EXPECT_EQ(ReadAllText(store.filePath()).value, fileBefore);
+}
+
+// A game killed while it wrote leaves temporary files and, right after an ironing, the note of
+// the piece under way; the start removes the first and settles the second before the menu.
+TEST_F(StartupTest, TheStartClearsWhatKilledWritesLeft) {
+    const std::string stale = ".kivo-2147483646-0.tmp";
+    for (const std::string folder : {"", "/Pearls", "/Photo", "/Patterns"}) {
+        ASSERT_TRUE(CreateDirectory(data.path() + folder).Ok());
+        ASSERT_TRUE(WriteAllText(data.path() + folder + "/" + stale, "half").Ok());
+    }
+    ASSERT_TRUE(CreateDirectory(pictures / "KIVO").Ok());
+    ASSERT_TRUE(WriteAllText(pictures / "KIVO/.photo-Ab12Cd", "half").Ok());
+    ASSERT_TRUE(WriteAllText(pictures / "KIVO/photo.png", "kept").Ok());
+    ASSERT_TRUE(WriteAllText(data / "Pearls/20260307_090503.bytes", "the piece").Ok());
+    store.SetString("Pegboard_stjerne.svg", "the ironed board");
+    store.SetString(kUnfinishedPieceKey, R"({"piece":"20260307_090503.bytes","snapshot":"Pegboard_stjerne.svg"})");
+    ASSERT_TRUE(store.Save().Ok());
+
+    Start(KivoZazivuzeLaunchMode::Normal);
+    world.Step();
+
+    const Preferences stored(store.filePath());
+    EXPECT_FALSE(stored.HasKey("Pegboard_stjerne.svg"));
+    EXPECT_FALSE(stored.HasKey(kUnfinishedPieceKey));
+    EXPECT_EQ(stored.GetString("game_state_V_1.1"), kProgress);
+    for (const std::string folder : {"", "/Pearls", "/Photo", "/Patterns"}) {
+        EXPECT_FALSE(FileExists(data.path() + folder + "/" + stale)) << folder;
+    }
+    EXPECT_EQ(ListFiles(pictures / "KIVO", "*").value, std::vector<std::string>{pictures / "KIVO/photo.png"});
+    EXPECT_TRUE(FileExists(data / "Pearls/20260307_090503.bytes"));
 }
 
 TEST_F(StartupTest, ClearAllProgressEmptiesTheStoreBeforeAnythingReadsItThenStartsAsNormal) {
