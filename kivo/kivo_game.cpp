@@ -41,6 +41,13 @@ void LoadContentCatalog(World& world, const std::string& contentDir) {
     if (!loaded.Ok()) Log::Error("Failed to load file. Reason: " + loaded.error);
 }
 
+// A page can neither mail a pattern nor keep its files for the designer.
+#ifdef __EMSCRIPTEN__
+constexpr bool kCreatorModeAvailable = false;
+#else
+constexpr bool kCreatorModeAvailable = true;
+#endif
+
 // Scripts wait for a scene until the loading screen has gone from over it.
 bool LoadingScreenGone(std::string_view) {
     const LoadingScreen* screen = FindObjectOfType<LoadingScreen>();
@@ -86,6 +93,10 @@ GameEntry KivoGame() {
         CreatorSettings& creator = world.Service<CreatorSettingsService>().settings;
         creator = LoadCreatorSettings(PersistentDataPath());
         creator.creatorMode = creator.creatorMode || options.creator;
+        if (creator.creatorMode && !kCreatorModeAvailable) {
+            Log::Warning("The creator mode is not available in the browser; the game plays without it.");
+            creator.creatorMode = false;
+        }
         if (creator.creatorMode) Log::Info("The creator mode is on: the builder offers the pattern export.");
         RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
         SetSceneReadyPredicate(LoadingScreenGone);

@@ -7,7 +7,9 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # libraries the engine wraps
-  nlohmann-json3-dev libpugixml-dev libglm-dev libpng-dev libsndfile1-dev
+  nlohmann-json3-dev libpugixml-dev libglm-dev libpng-dev libstb-dev
+  # the sound tool writes its Ogg files, and tests their samples, with libsndfile
+  libsndfile1-dev
   # the window, its OpenGL context and the sound device
   libsdl2-dev libepoxy-dev libopenal-dev
   # the pattern creator's mail client
@@ -26,6 +28,10 @@ packages=(
   python3-aiosmtpd openssl
   # a decimal-comma language, to show that stored numbers do not depend on it
   locales
+  # the web version: its compiler, and apt-get source for the libraries it compiles itself
+  emscripten dpkg-dev
+  # the browser tests of the web version, in a headless browser driven from Node
+  chromium nodejs
 )
 
 missing=()
@@ -35,14 +41,35 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# Some Node.js packages bring npm along; Debian's does not.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
+
 sudo_prefix=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_prefix=(sudo)
 fi
+
+# The web build compiles zlib, libpng and pugixml from their Debian sources (apt-get source).
+update_needed=false
+if [ -f /etc/apt/sources.list.d/debian.sources ] && ! grep -q '^Types:.*deb-src' /etc/apt/sources.list.d/debian.sources; then
+  echo "Adding Debian's source packages to the apt sources"
+  "${sudo_prefix[@]}" sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
+  update_needed=true
+elif [ -f /etc/apt/sources.list ] && ! grep -q '^deb-src' /etc/apt/sources.list && grep -q '^deb ' /etc/apt/sources.list; then
+  echo "Adding Debian's source packages to the apt sources"
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${sudo_prefix[@]}" tee -a /etc/apt/sources.list >/dev/null
+  update_needed=true
+fi
+
+if [ ${#missing[@]} -gt 0 ] || [ "$update_needed" = true ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_prefix[@]}" apt-get update -qq
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_prefix[@]}" apt-get update -qq
   "${sudo_prefix[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 

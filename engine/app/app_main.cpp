@@ -7,8 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include <epoxy/gl.h>
-
 #include "engine/app/frame_pacer.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/headless_app.h"
@@ -18,7 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
 #include "engine/device/application.h"
-#include "engine/render/camera.h"
+#include "engine/render/gl/camera_clear.h"
 #include "engine/render/render_system.h"
 #include "engine/store/preferences.h"
 
@@ -56,16 +54,6 @@ std::optional<ScreenOrientation> DisplayOrientation(int sdlOrientation) {
     }
 }
 
-// Until a renderer is plugged in, the window shows the main camera's clear colour.
-void ClearToMainCamera(int width, int height) {
-    Color color{0.0f, 0.0f, 0.0f, 1.0f};
-    if (const Camera* camera = Camera::main(); camera != nullptr && camera->clearFlags == CameraClearFlags::SolidColor) {
-        color = camera->backgroundColor;
-    }
-    glViewport(0, 0, width, height);
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 class WindowRun {
 public:

@@ -11,11 +11,32 @@ namespace {
 // Before anything else that frame's completed loads might start.
 constexpr int kDeliveryOrder = 0;
 
+// A page has threads only with cross-origin isolation: there the work runs on the main thread
+// in the frame it is due, which delivers every load in the same frame as the worker does.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
+LoadQueue::Completion RunWork(LoadQueue::Work& work) {
+    LoadQueue::Completion completion;
+    try {
+        completion = work();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("An asynchronous load failed: ") + error.what());
+    } catch (...) {
+        Log::Error("An asynchronous load failed with an unknown error");
+    }
+    work = nullptr;  // its captures die here, off the main thread's frame
+    return completion;
+}
+
 }  // namespace
 
 LoadQueue::LoadQueue(World& world) : world_(world) {
     world_.OnPhase(FramePhase::DeliverLoads, kDeliveryOrder, [this] { DeliverDue(); });
-    worker_ = std::thread([this] { RunWorker(); });
+    if (kWorkerThread) worker_ = std::thread([this] { RunWorker(); });
 }
 
 LoadQueue::~LoadQueue() {
@@ -24,7 +45,7 @@ LoadQueue::~LoadQueue() {
         stopping_ = true;
     }
     workQueued_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void LoadQueue::Submit(Work work) {
@@ -54,21 +75,19 @@ void LoadQueue::RunWorker() {
         Work work = std::move(job->work);
         lock.unlock();
 
-        Completion completion;
-        try {
-            completion = work();
-        } catch (const std::exception& error) {
-            Log::Error(std::string("An asynchronous load failed: ") + error.what());
-        } catch (...) {
-            Log::Error("An asynchronous load failed with an unknown error");
-        }
-        work = nullptr;  // its captures die here, off the main thread's frame
+        Completion completion = RunWork(work);
 
         lock.lock();
         job->completion = std::move(completion);
         job->done = true;
         workDone_.notify_all();
     }
+}
+
+void LoadQueue::RunInline(Job& job) {
+    std::erase_if(toRun_, [&job](const std::shared_ptr<Job>& queued) { return queued.get() == &job; });
+    job.completion = RunWork(job.work);
+    job.done = true;
 }
 
 void LoadQueue::DeliverDue() {
@@ -81,6 +100,7 @@ void LoadQueue::DeliverDue() {
                 ++it;
                 continue;
             }
+            if (!job.done && !kWorkerThread) RunInline(job);
             if (!job.done && waitForDueWork_) workDone_.wait(lock, [&job] { return job.done; });
             if (!job.done) {
                 ++it;

@@ -14,8 +14,8 @@
 
 namespace kivo {
 
-// Runs reads and decodes on one worker thread and hands each result back on the main thread,
-// in the completed-loads step of a later frame. Shared by the asset loader and the streaming
+// Runs reads and decodes on one worker thread (on the web, on the main thread once due) and
+// hands each result back on the main thread, in the completed-loads step of a later frame. Shared by the asset loader and the streaming
 // reader, so one latency setting governs every asynchronous load of a world.
 class LoadQueue : public WorldService {
 public:
@@ -55,6 +55,8 @@ private:
     };
 
     void RunWorker();
+    // Without a worker: runs a due job's work now, on the main thread, with the lock held.
+    void RunInline(Job& job);
     void DeliverDue();
 
     World& world_;

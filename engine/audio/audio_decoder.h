@@ -15,7 +15,7 @@ namespace kivo {
 // minutes of 44.1 kHz stereo. Longer sounds are refused rather than filling memory.
 inline constexpr std::size_t kMaxClipSamples = std::size_t{1} << 26;
 
-// Decodes an encoded sound (WAV, Ogg Vorbis, or anything else libsndfile reads) into a clip
+// Decodes an encoded sound (WAV with PCM or float samples, or Ogg Vorbis) into a clip
 // named name. Safe on any thread: the asset loader runs it on its worker.
 IoResult<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name, std::span<const std::uint8_t> bytes);
 

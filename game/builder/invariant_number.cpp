@@ -26,7 +26,7 @@ RoundedDecimal RoundToSignificantDigits(double magnitude) {
     char buffer[kExactFractionDigits + 16];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
                                        kExactFractionDigits);
-    const std::string_view text(buffer, written.ptr);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const auto exponentMark = text.find('e');
     int exponent = 0;
     std::from_chars(text.data() + exponentMark + 1 + (text[exponentMark + 1] == '+'), text.data() + text.size(),

@@ -3,7 +3,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device of OpenAL Soft; the web's OpenAL has none.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -84,7 +87,10 @@ std::unique_ptr<AudioBackend> OpenAlAudioBackend::OpenDevice(const char* deviceN
     return std::unique_ptr<AudioBackend>(new OpenAlAudioBackend(device, context, false));
 }
 
-std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int frequency) {
+std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback([[maybe_unused]] int frequency) {
+#ifndef ALC_SOFT_loopback
+    return nullptr;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) return nullptr;
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (device == nullptr) return nullptr;
@@ -98,6 +104,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int frequen
         return nullptr;
     }
     return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(device, context, true));
+#endif
 }
 
 OpenAlAudioBackend::OpenAlAudioBackend(ALCdevice* device, ALCcontext* context, bool loopback)
@@ -153,10 +160,12 @@ void OpenAlAudioBackend::Release(AudioVoiceId voice) {
     sources_.erase(found);
 }
 
-void OpenAlAudioBackend::RenderSamples(std::span<float> interleavedStereo) {
+void OpenAlAudioBackend::RenderSamples([[maybe_unused]] std::span<float> interleavedStereo) {
     if (!loopback_) return;
+#ifdef ALC_SOFT_loopback
     MakeCurrent();
     alcRenderSamplesSOFT(device_, interleavedStereo.data(), static_cast<ALCsizei>(interleavedStereo.size() / 2));
+#endif
 }
 
 void OpenAlAudioBackend::Apply(unsigned int source, const AudioVoiceSettings& settings) {

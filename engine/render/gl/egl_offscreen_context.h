@@ -27,7 +27,7 @@ public:
 private:
     EglOffscreenContext(void* display, void* context, GlApi api) : display_(display), context_(context), api_(api) {}
 
-    void* display_;
+    [[maybe_unused]] void* display_;  // none on the web
     void* context_;
     GlApi api_;
 };

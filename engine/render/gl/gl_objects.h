@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 namespace kivo {
 

@@ -29,8 +29,8 @@ bool IsLit(ShaderKind shader) { return shader == ShaderKind::Lit || shader == Sh
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlPresentation presentation, std::string& error,
                                                          std::unique_ptr<EglOffscreenContext> context) {
-    const bool desktop = epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const bool desktop = GlIsDesktop();
+    const int version = GlVersion();
     if (version < (desktop ? 33 : 30)) {
         error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed; the context has " +
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
