@@ -203,6 +203,12 @@ std::optional<PegLayout> ReadPegLayout(std::string_view fileName, std::string_vi
     const SvgElements elements = CollectSvgElements(*document);
     PegLayout layout;
     layout.legacyPaths = elements.hasCircleGroup;
+    const std::size_t count = layout.legacyPaths ? elements.legacyPaths.size() : elements.circles.size();
+    if (count > kMaxPegs) {
+        error = file + " has " + std::to_string(count) + " pegs, more than the " + std::to_string(kMaxPegs) +
+                " a board may have";
+        return std::nullopt;
+    }
     PegCollector pegs(fileName, layout);
     if (layout.legacyPaths) {
         ReadLegacyPaths(elements.legacyPaths, scaleFactor, pegs);

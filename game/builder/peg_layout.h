@@ -18,11 +18,16 @@ struct PegLayout {
 };
 
 inline constexpr std::size_t kMaxPegLayoutBytes = 8 * 1024 * 1024;
+// The most pegs a board may have. The largest real board, "stor_firkant", has 841 (29 × 29);
+// a board of ten thousand is far past anything a child can fill, and one of hundreds of
+// thousands would take a minute and gigabytes to build.
+inline constexpr std::size_t kMaxPegs = 10000;
 
 // Reads the SVG elements of a peg layout: the circle form, or the legacy path
 // form when a group's id contains "CIRCLE". Paths and circles that cannot be
 // read, and pegs that repeat an earlier peg's position, are skipped with a
-// warning naming them. Text that is not XML, or yields no peg, is an error.
+// warning naming them. Text that is not XML, yields no peg, or holds more than kMaxPegs pegs
+// is an error.
 std::optional<PegLayout> ReadPegLayout(std::string_view fileName, std::string_view svgText, float scaleFactor,
                                        std::string& error);
 

@@ -130,6 +130,21 @@ TEST_F(PegLayoutTest, ADocumentOverTheSizeLimitIsRefusedUnread) {
     EXPECT_NE(ReadError(huge).find("more than the 8388608 allowed"), std::string::npos);
 }
 
+TEST_F(PegLayoutTest, ABoardOverThePegLimitIsRefusedBeforeAnyPegIsRead) {
+    auto circles = [](std::size_t count) {
+        std::string body;
+        for (std::size_t i = 0; i < count; ++i) body += "<circle cx=\"" + std::to_string(i) + "\" cy=\"1\"/>";
+        return Svg(body);
+    };
+    EXPECT_EQ(Pegs(circles(kMaxPegs)).size(), kMaxPegs);
+    EXPECT_EQ(ReadError(circles(kMaxPegs + 1)), "SVG \"board.svg\" has 10001 pegs, more than the 10000 a board may have");
+    std::string paths;
+    for (std::size_t i = 0; i <= kMaxPegs; ++i) paths += "<path d=\"M0,0 L1,1\"/>";
+    EXPECT_EQ(ReadError(Svg("<g id=\"CIRCLES\">" + paths + "</g>")),
+              "SVG \"board.svg\" has 10001 pegs, more than the 10000 a board may have");
+    EXPECT_FALSE(log_.ContainsText("Skipped"));
+}
+
 TEST(ParseCubic, TakesTheEndPointWithItsDocumentedQuirks) {
     struct Row {
         std::vector<std::string_view> coords;

@@ -394,6 +394,8 @@ TEST_F(ProcessSVGTest, ABoardThatCannotBeBuiltIsLeftOnceTheLoadingScreenHasGone)
          AtFault::Svg, "MainMenu"},
         {"SVG without pegs", nullptr,
          [this](const std::string& b) { AddBoard(b, test::CircleSvg({})); }, AtFault::Svg, "MainMenu"},
+        {"SVG with more pegs than a board may have", nullptr,
+         [this](const std::string& b) { AddBoard(b, test::CircleSvg(Grid(101, 100))); }, AtFault::Svg, "MainMenu"},
         {"no back plate", nullptr, svgOnly, AtFault::Plate, "MainMenu"},
         {"damaged back plate", nullptr,
          [this, svgOnly](const std::string& b) {
