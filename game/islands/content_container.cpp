@@ -19,6 +19,33 @@ namespace {
 constexpr Color kSilhouette{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kOwnColours{1.0f, 1.0f, 1.0f, 1.0f};
 
+// Fills what a stored list has lost (cut short, emptied, null, entries null or without a name)
+// from the island's own pack as it starts: the first pattern open, the others locked, none
+// completed, so that no pack is left without a pattern to open. Every stored flag that could
+// be read stays. Gives the number of patterns filled in.
+int FillMissingPatterns(ContentContainerState& stored, const ContentContainerState& island) {
+    if (!island.selectablePatternStates) return 0;
+    const auto& own = *island.selectablePatternStates;
+    auto& patterns = stored.selectablePatternStates ? *stored.selectablePatternStates
+                                                    : stored.selectablePatternStates.emplace();
+    if (patterns.size() < own.size()) patterns.resize(own.size());
+    int filled = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i] == nullptr) continue;
+        std::shared_ptr<SelectablePatternState>& pattern = patterns[i];
+        if (pattern == nullptr) {
+            pattern = std::make_shared<SelectablePatternState>(*own[i]);
+            pattern->completed = false;
+            ++filled;
+        } else if (!pattern->spritePath) {
+            pattern->spritePath = own[i]->spritePath;
+            pattern->useGreyScaleBuilder = own[i]->useGreyScaleBuilder;
+            ++filled;
+        }
+    }
+    return filled;
+}
+
 }  // namespace
 
 void ContentContainer::Awake() {
@@ -31,7 +58,14 @@ void ContentContainer::Awake() {
 void ContentContainer::LoadLastStateOrSetInitialState() {
     // An asset without an authored state offers an empty one, so the pack still registers.
     if (state == nullptr) state = std::make_shared<ContentContainerState>();
+    const std::shared_ptr<ContentContainerState> authored = state;
     state = GameStateManager::GetContentContainerStateForCurrentIsland(gameObject().name(), state);
+    if (state == authored) return;
+    if (const int filled = FillMissingPatterns(*state, *authored); filled > 0) {
+        Log::Error("The stored state of the pack \"" + gameObject().name() + "\" on \"" + PublicStaticVars::island +
+                   "\" had lost " + std::to_string(filled) +
+                   " of its patterns; they are taken from the island, not completed.");
+    }
 }
 
 const std::vector<std::shared_ptr<SelectablePatternState>>* ContentContainer::Patterns() const {

@@ -78,9 +78,11 @@ std::shared_ptr<ContentContainerState> ReadPack(const Json& value, const std::st
             throw ShapeError(where + ".selectablePatternStates is not a list");
         }
         auto& patterns = state->selectablePatternStates.emplace();
+        // A null entry stays none, so that the pack can tell a lost pattern from a stored one.
         for (const Json& pattern : *list) {
-            patterns.push_back(
-                ReadPattern(pattern, where + ".selectablePatternStates[" + std::to_string(patterns.size()) + "]"));
+            patterns.push_back(pattern.is_null() ? nullptr
+                                                 : ReadPattern(pattern, where + ".selectablePatternStates[" +
+                                                                            std::to_string(patterns.size()) + "]"));
         }
     }
     return state;
@@ -126,7 +128,7 @@ Json PackJson(const ContentContainerState& state) {
     if (state.selectablePatternStates) {
         patterns = Json::array();
         for (const auto& pattern : *state.selectablePatternStates) {
-            patterns.push_back(PatternJson(pattern ? *pattern : SelectablePatternState{}));
+            patterns.push_back(pattern ? PatternJson(*pattern) : Json(nullptr));
         }
     }
     return {{"lastCompletedIndex", state.lastCompletedIndex}, {"selectablePatternStates", std::move(patterns)}};
