@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/content_path.h"
 #include "engine/io/files.h"
 
 namespace kivo {
@@ -140,7 +141,7 @@ ClipResult DecodeAudioClip(std::string name, Bytes bytes) {
 
 ClipResult LoadAudioClip(const std::string& path) {
     std::string name = std::filesystem::path(path).stem().string();
-    IoResult<std::vector<std::uint8_t>> bytes = ReadAllBytes(path);
+    IoResult<std::vector<std::uint8_t>> bytes = ReadStoredBytes(path, kMaxContentFileBytes);
     if (!bytes.Ok()) return Failure(name, path + ": " + bytes.error);
     return DecodeAudioClip(std::move(name), bytes.value);
 }

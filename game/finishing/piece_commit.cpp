@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/formats/json_nesting.h"
 #include "engine/io/files.h"
 #include "engine/store/preferences.h"
 #include "game/finishing/piece_file.h"
@@ -26,6 +27,7 @@ std::string NoteText(const UnfinishedPiece& note) {
 }
 
 std::optional<UnfinishedPiece> ReadNote(const std::string& text) {
+    if (JsonNestsDeeperThan(text)) return std::nullopt;
     const Json note = Json::parse(text, nullptr, false);
     if (!note.is_object() || !note.contains("piece") || !note["piece"].is_string() || !note.contains("snapshot") ||
         !note["snapshot"].is_string()) {

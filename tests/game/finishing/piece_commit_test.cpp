@@ -96,8 +96,11 @@ TEST_F(PieceCommitTest, AKillBeforeThePieceKeepsTheSnapshotAndAKillAfterItEndsIt
 
 TEST_F(PieceCommitTest, ANoteThatCannotBeReadIsDroppedAndTheSnapshotKept) {
     ASSERT_TRUE(WriteAllText(data_.path() + "/x.bytes", "outside the piece folder").Ok());
-    for (const char* note : {"not json", R"({"piece":"../x.bytes","snapshot":"Pegboard_stjerne.svg"})", R"({"piece":1})"}) {
-        SCOPED_TRACE(note);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& note : {std::string("not json"),
+                                    std::string(R"({"piece":"../x.bytes","snapshot":"Pegboard_stjerne.svg"})"),
+                                    std::string(R"({"piece":1})"), deep}) {
+        SCOPED_TRACE(note.substr(0, 60));
         Preferences& store = Preferences::Instance();
         store.SetString(kBoard, kBoardText);
         store.SetString(kUnfinishedPieceKey, note);
