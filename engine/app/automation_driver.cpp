@@ -74,6 +74,7 @@ std::string AutomationDriver::Execute(const ScriptCommand& command) {
         case ScriptVerb::DumpTree: return Dump(command.argument, SceneTreeJson(world_));
         case ScriptVerb::ExpectLog: return ExpectLog(command.argument);
         case ScriptVerb::ExpectScene: return ExpectScene(command.argument);
+        case ScriptVerb::ExpectSafe: return ExpectSafe(command.from);
         case ScriptVerb::Quit: quit_ = true; return {};
     }
     return "unknown command";
@@ -192,6 +193,36 @@ std::string AutomationDriver::ExpectLog(const std::string& text) {
     if (ConsumeLogLine(text)) return {};
     return "no log line contains " + Quoted(text) +
            (unreadLog_.empty() ? std::string() : " (the latest is " + Quoted(unreadLog_.back()) + ")");
+}
+
+// An object's whole screen rectangle, or a point, lies inside the screen's safe area.
+std::string AutomationDriver::ExpectSafe(const ScriptPoint& point) {
+    constexpr float kSlack = 0.5f;
+    PixelRect area;
+    if (point.kind == ScriptPoint::Kind::Object) {
+        const GameObject* object = world_.Find(point.name);
+        if (object == nullptr) return "no active object " + Quoted(point.name);
+        const std::optional<PixelRect> rect = ObjectScreenRect(*object);
+        if (!rect) return Quoted(point.name) + " has no place on the screen";
+        area = *rect;
+    } else {
+        PointResult result = point.kind == ScriptPoint::Kind::Pixels
+                                 ? PointResult::Found(ScriptToScreenPoint(point.pixels))
+                                 : world_.Service<AutomationHooks>().ResolvePoint(point.name, point.argument);
+        if (!result.found) return result.error;
+        area = PixelRect{result.screen.x, result.screen.y, 0.0f, 0.0f};
+    }
+    const PixelRect safe = Screen::safeArea();
+    if (area.x >= safe.x - kSlack && area.y >= safe.y - kSlack && area.x + area.width <= safe.x + safe.width + kSlack &&
+        area.y + area.height <= safe.y + safe.height + kSlack) {
+        return {};
+    }
+    auto corners = [](const PixelRect& r) {
+        const PixelRect s = ScreenToScriptRect(r);
+        return "(" + Trimmed(s.x, 1) + ", " + Trimmed(s.y, 1) + ")-(" + Trimmed(s.x + s.width, 1) + ", " +
+               Trimmed(s.y + s.height, 1) + ")";
+    };
+    return point.text + " lies at " + corners(area) + ", not inside the safe area " + corners(safe);
 }
 
 std::string AutomationDriver::Resolve(const ScriptPoint& point, Vec2& screen) {

@@ -46,6 +46,7 @@ private:
     std::string Dump(const std::string& file, const std::string& text);
     std::string ExpectScene(const std::string& scene);
     std::string ExpectLog(const std::string& text);
+    std::string ExpectSafe(const ScriptPoint& point);
 
     // The point in engine screen pixels, or the error.
     std::string Resolve(const ScriptPoint& point, Vec2& screen);

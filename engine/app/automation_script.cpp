@@ -181,8 +181,12 @@ ScriptCommand ParseCommand(LineReader& reader) {
         subcommand({{"prefs", ScriptVerb::DumpPrefs}, {"tree", ScriptVerb::DumpTree}});
         command.argument = reader.Text("FILE");
     } else if (name == "expect") {
-        subcommand({{"log", ScriptVerb::ExpectLog}, {"scene", ScriptVerb::ExpectScene}});
-        command.argument = reader.Text(command.verb == ScriptVerb::ExpectScene ? "NAME" : "TEXT");
+        subcommand({{"log", ScriptVerb::ExpectLog}, {"scene", ScriptVerb::ExpectScene}, {"safe", ScriptVerb::ExpectSafe}});
+        if (command.verb == ScriptVerb::ExpectSafe) {
+            command.from = reader.Point();
+        } else {
+            command.argument = reader.Text(command.verb == ScriptVerb::ExpectScene ? "NAME" : "TEXT");
+        }
     } else if (name == "quit") {
         command.verb = ScriptVerb::Quit;
     } else {

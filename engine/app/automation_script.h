@@ -38,6 +38,7 @@ enum class ScriptVerb {
     DumpTree,
     ExpectLog,
     ExpectScene,
+    ExpectSafe,
     Quit,
 };
 

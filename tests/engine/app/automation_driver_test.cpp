@@ -240,6 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLine{"tap @Nobody", 1, "tap @Nobody: no active object \"Nobody\""},
         FailingLine{"tap @Recorder", 1, "tap @Recorder: \"Recorder\" is neither a UI element nor has a collider"}));
 
+TEST_F(AutomationDriverTest, ExpectSafeTellsWhereAPointLiesAgainstTheSafeArea) {
+    Screen::SetSafeArea({40.0f, 0.0f, 320.0f, 300.0f});
+    EXPECT_TRUE(Run("expect safe 200 150").Ok());
+    EXPECT_EQ(Run("expect safe 10 20").error,
+              "expect safe 10 20: 10 20 lies at (10, 20)-(10, 20), not inside the safe area (40, 0)-(360, 300)");
+    EXPECT_EQ(Run("expect safe @Nobody").error, "expect safe @Nobody: no active object \"Nobody\"");
+    Screen::SetSafeArea({0.0f, 0.0f, 400.0f, 300.0f});
+}
+
 TEST_F(AutomationDriverTest, QuitEndsTheScriptThere) {
     const AutomationResult result = Run("frames 1\nquit\nwait 10");
     EXPECT_TRUE(result.Ok());

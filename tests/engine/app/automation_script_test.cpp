@@ -67,6 +67,9 @@ TEST(AutomationScriptTest, ReadsEveryCommandWithItsArguments) {
     c = ParseOne("expect scene MainMenu");
     EXPECT_EQ(c.verb, ScriptVerb::ExpectScene);
     EXPECT_EQ(c.argument, "MainMenu");
+    c = ParseOne("expect safe @PhotoButton");
+    EXPECT_EQ(c.verb, ScriptVerb::ExpectSafe);
+    EXPECT_EQ(c.from.name, "PhotoButton");
 }
 
 TEST(AutomationScriptTest, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
