@@ -69,11 +69,19 @@ constexpr float kOutlineSize = 1.6f;
 // Just in front of the plate's face, behind pegs and beads.
 constexpr float kOutlineDepth = -0.001f;
 
+// Towards the camera from the backdrop's face, far behind the board.
+constexpr float kVeilDepth = -0.001f;
+
 constexpr float kButtonSize = 100.0f;
 // The left column of builder buttons, from the left edge of the screen.
 constexpr float kButtonColumnX = 70.0f;
 
 constexpr int kColourButtonSize = 80;
+// The drawer (840 high) rests with its middle 420 units above the screen's bottom, so its top
+// lies beyond the 768 units of the canvas; the palette's column keeps 8 units clear of both
+// edges, and its first colour shows whole.
+constexpr float kPaletteHeight = 752.0f;
+constexpr float kPaletteCentre = 384.0f - DrawerBtn::kRestY;
 constexpr float kZoomTrackWidth = 56.0f;
 
 struct Board {
@@ -89,6 +97,8 @@ struct Cameras {
 
 struct BuilderUi {
     Canvas* canvas = nullptr;
+    // The safe area of the canvas, which holds every control.
+    RectTransform* controls = nullptr;
     Button* backButton = nullptr;
     Button* zoomButton = nullptr;
     Button* lightButton = nullptr;
@@ -106,7 +116,6 @@ struct BuilderUi {
     ScrollRect* scrollRect = nullptr;
     Transform* layoutParent = nullptr;
     GameObject* fluorescentButtonBackground = nullptr;
-    GameObject* fluorescentBG = nullptr;
     std::shared_ptr<Sprite> enabledDeleteSprite;
     std::shared_ptr<Sprite> disabledDeleteSprite;
     std::shared_ptr<Sprite> enabledIronSprite;
@@ -169,15 +178,30 @@ GameObject* AddSeasonBackdrop(Scene& scene, const std::string& name, Transform* 
     return backdrop;
 }
 
+struct Backdrop {
+    GameObject* root = nullptr;
+    // The purple night shown while fluorescent colours are offered: over the backdrop, behind
+    // the board, so the beads keep their colours.
+    GameObject* fluorescentBG = nullptr;
+};
+
 // The backdrop behind the board, in the season the menu decided; zoom set-up moves it under
 // the board root and sizes it.
-GameObject* AddBackdrop(Scene& scene) {
-    GameObject* backdrop = scene.CreateGameObject("Background");
-    auto* seasons = backdrop->AddComponent<BackgroundController>();
-    seasons->summerBackground = AddSeasonBackdrop(scene, "SummerBackground", &backdrop->transform(),
-                                                  Color{0.93f, 0.86f, 0.74f, 1.0f}, Color{0.16f, 0.12f, 0.3f, 1.0f});
-    seasons->winterBackground = AddSeasonBackdrop(scene, "WinterBackground", &backdrop->transform(),
-                                                  Color{0.87f, 0.92f, 0.97f, 1.0f}, Color{0.12f, 0.13f, 0.32f, 1.0f});
+Backdrop AddBackdrop(Scene& scene) {
+    Backdrop backdrop;
+    backdrop.root = scene.CreateGameObject("Background");
+    Transform* parent = &backdrop.root->transform();
+    auto* seasons = backdrop.root->AddComponent<BackgroundController>();
+    seasons->summerBackground = AddSeasonBackdrop(scene, "SummerBackground", parent, Color{0.93f, 0.86f, 0.74f, 1.0f},
+                                                  Color{0.16f, 0.12f, 0.3f, 1.0f});
+    seasons->winterBackground = AddSeasonBackdrop(scene, "WinterBackground", parent, Color{0.87f, 0.92f, 0.97f, 1.0f},
+                                                  Color{0.12f, 0.13f, 0.32f, 1.0f});
+    backdrop.fluorescentBG =
+        AddMesh(scene, "FluorescentBG", parent, MeshBuilders::Quad(1.0f, 1.0f),
+                ColouredMaterial("FluorescentBG", ShaderKind::Transparent, Color{0.24f, 0.08f, 0.43f, 0.35f}));
+    backdrop.fluorescentBG->SetLayer(kBackgroundLayer);
+    backdrop.fluorescentBG->transform().SetLocalPosition({0.0f, 0.0f, kVeilDepth});
+    backdrop.fluorescentBG->SetActive(false);
     return backdrop;
 }
 
@@ -364,8 +388,8 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
 
     Image* glow = AddImage(scene, "FluorescentButtonBackground", drawerRect, Color32{120, 60, 200, 200});
     glow->rectTransform()->SetPivot({0.0f, 0.5f});
-    glow->rectTransform()->SetSizeDelta({94.0f, 780.0f});
-    glow->rectTransform()->SetAnchoredPosition({-150.0f, 0.0f});
+    glow->rectTransform()->SetSizeDelta({94.0f, kPaletteHeight});
+    glow->rectTransform()->SetAnchoredPosition({-150.0f, kPaletteCentre});
     glow->raycastTarget = false;
     glow->gameObject().SetActive(false);
     ui.fluorescentButtonBackground = &glow->gameObject();
@@ -378,8 +402,8 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
 
     RectTransform& view = AddRect(scene, "ScrollView", &drawerRect);
     view.SetPivot({0.0f, 0.5f});
-    view.SetSizeDelta({94.0f, 780.0f});
-    view.SetAnchoredPosition({-150.0f, 0.0f});
+    view.SetSizeDelta({94.0f, kPaletteHeight});
+    view.SetAnchoredPosition({-150.0f, kPaletteCentre});
     ui.scrollRect = view.gameObject().AddComponent<ScrollRect>();
     ui.scrollRect->horizontal = false;
     ui.scrollRect->movementType = ScrollMovement::Clamped;
@@ -387,7 +411,7 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     RectTransform& content = AddRect(scene, "Content", &view);
     content.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     content.SetPivot({0.5f, 1.0f});
-    content.SetSizeDelta({94.0f, 780.0f});
+    content.SetSizeDelta({94.0f, kPaletteHeight});
     content.SetAnchoredPosition(Vec2(0.0f));  // made at the view's pivot: centre it under its anchors
     auto* column = content.gameObject().AddComponent<VerticalLayoutGroup>();
     column->padding = RectPadding{7.0f, 7.0f, 8.0f, 8.0f};
@@ -396,20 +420,14 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     column->fitContentSize = true;
     ui.scrollRect->content = &content;
     ui.layoutParent = &content;
-
-    Image* night = AddImage(scene, "FluorescentBG", canvas, Color32{60, 20, 110, 90});
-    night->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
-    night->rectTransform()->SetSizeDelta(Vec2(0.0f));
-    night->raycastTarget = false;
-    night->transform().SetAsFirstSibling();
-    night->gameObject().SetActive(false);
-    ui.fluorescentBG = &night->gameObject();
 }
 
 BuilderUi AddCanvas(Scene& scene) {
     BuilderUi ui;
-    RectTransform& canvas = AddRect(scene, "Canvas", nullptr);
-    ui.canvas = canvas.gameObject().AddComponent<Canvas>();
+    RectTransform& screen = AddRect(scene, "Canvas", nullptr);
+    ui.canvas = screen.gameObject().AddComponent<Canvas>();
+    RectTransform& canvas = AddSafeArea(scene, screen);
+    ui.controls = &canvas;
     const Vec2 left{0.0f, 0.5f};
     ui.backButton =
         AddButton(scene, "BackButton", canvas, {0.0f, 1.0f}, {kButtonColumnX, -70.0f}, UiSprites::kBack);
@@ -483,7 +501,7 @@ void BuildBuilderScene(Scene& scene) {
     RegisterBackPlateKind(scene.world().Service<AssetLoader>());
 
     const Cameras cameras = AddCameras(scene);
-    GameObject* backdrop = AddBackdrop(scene);
+    const Backdrop backdrop = AddBackdrop(scene);
     const Board board = AddBoard(scene);
     const PegMaterials pegMaterials = CreatePegMaterials();
     PatternCreator* patternCreator = AddPatternPreview(scene, pegMaterials.stud, pegMaterials.shadow);
@@ -532,7 +550,7 @@ void BuildBuilderScene(Scene& scene) {
     auto* navigation = controller->AddComponent<NavigationControl>();
     navigation->bgCam = cameras.background;
     navigation->rootObj = board.root;
-    navigation->background = &backdrop->transform();
+    navigation->background = &backdrop.root->transform();
     navigation->canvas = ui.canvas;
     navigation->zoomSlider = ui.zoomSlider;
     navigation->materialButtons = ui.materialButtons;
@@ -550,7 +568,7 @@ void BuildBuilderScene(Scene& scene) {
                              RoundSprite("ColourButtonBack", Color32{255, 255, 255, 60}, kColourButtonSize),
                              RoundSprite("ColourSelection", Color32{255, 200, 40, 255}, kColourButtonSize));
     palette->fluorescentButtonBackground = ui.fluorescentButtonBackground;
-    palette->fluorescentBG = ui.fluorescentBG;
+    palette->fluorescentBG = backdrop.fluorescentBG;
     palette->layoutParent = ui.layoutParent;
     SetPaletteContent(*palette, beadMaterials);
 
@@ -569,7 +587,8 @@ void BuildBuilderScene(Scene& scene) {
     fx->errorContainer = &scene.CreateGameObject("ValidationErrors")->transform();
 
     scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
-    AddPatternExport(scene, *patternCreator, *ui.canvas, *board.pegBoard, *board.pearlParent, *cameras.background);
+    AddPatternExport(scene, *patternCreator, *ui.canvas, *ui.controls, *board.pegBoard, *board.pearlParent,
+                     *cameras.background);
     auto* persistence = controller->AddComponent<PersistentBuilder>();
     BindControls(ui, *beads, *navigation, *light, *persistence, *ironing);
 }

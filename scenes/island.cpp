@@ -56,6 +56,7 @@ constexpr std::array<IslandButton, 9> kIslandButtons{{
 }};
 
 constexpr float kStripButtonSize = 84.0f;
+constexpr float kStripMargin = 20.0f;
 constexpr float kHillsHeight = 560.0f;
 // Pattern buttons show the 192-pixel previews at 1.3 times; on a screen of 1200 canvas units or
 // more all three show at once, narrower ones scroll.
@@ -239,7 +240,11 @@ GameObject* AddHoveringIslets(Scene& scene, RectTransform& canvas) {
 // The strip along the top: "MenuKivo" back to the menu, then a button per island, named by
 // the island (the island controller hides the current one and binds the others).
 GameObject* AddMenuStrip(Scene& scene, RectTransform& canvas, IslandSetup& setup) {
-    RectTransform& view = Place(AddRect(scene, "IslandMenu", &canvas), {0.5f, 1.0f}, {0.0f, -60.0f}, {900.0f, 100.0f});
+    // Across the safe area's width: on narrow screens it scrolls, wide ones show more of it.
+    RectTransform& view = AddRect(scene, "IslandMenu", &canvas);
+    view.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    view.SetAnchoredPosition({0.0f, -60.0f});
+    view.SetSizeDelta({-2.0f * kStripMargin, 100.0f});
     auto* scroll = view.gameObject().AddComponent<ScrollRect>();
     scroll->vertical = false;
     scroll->movementType = ScrollMovement::Clamped;
@@ -348,7 +353,7 @@ SelectPatternUIController* AddSelectionScreen(Scene& scene, RectTransform& canva
     RectTransform& row = Place(AddRect(scene, "Row", &content), Vec2(0.5f), Vec2(0.0f), {kPatternContentWidth, 500.0f});
     for (int i = 0; i < 3; ++i) screen->selectablePatterns.emplace_back(AddPatternButton(scene, row, i));
 
-    Image* back = AddArtImage(scene, "BackButton", container, UiSprites::kBack);
+    Image* back = AddArtImage(scene, "BackButton", AddSafeArea(scene, container), UiSprites::kBack);
     Place(*back->rectTransform(), {0.0f, 1.0f}, {70.0f, -70.0f}, Vec2(100.0f));
     auto* backButton = back->gameObject().AddComponent<Button>();
     ShowButtonArt(*back, *backButton, UiSprites::kBack);
@@ -422,8 +427,9 @@ void BuildIslandScene(Scene& scene) {
     islandView->onValueChanged.AddListener([setup = Ref<IslandSetup>(setup)](Vec2) {
         if (setup) setup->UpdateScrollAmount();
     });
-    GameObject* strip = AddMenuStrip(scene, canvasRect, *setup);
-    GameObject* invitation = AddInvitation(scene, canvasRect);
+    RectTransform& controls = AddSafeArea(scene, canvasRect);
+    GameObject* strip = AddMenuStrip(scene, controls, *setup);
+    GameObject* invitation = AddInvitation(scene, controls);
     setup->invitationBtn = invitation;
     setup->unlockFX = AddSparkles(scene, "UnlockFX", canvasRect, 40);
 

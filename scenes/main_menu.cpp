@@ -486,8 +486,9 @@ void AddInspectionPanel(Scene& scene, RectTransform& canvas, MenuUi& ui) {
 
 MenuUi AddCanvas(Scene& scene) {
     MenuUi ui;
-    RectTransform& canvas = AddRect(scene, "MenuCanvas", nullptr);
-    ui.canvas = canvas.gameObject().AddComponent<Canvas>();
+    RectTransform& screen = AddRect(scene, "MenuCanvas", nullptr);
+    ui.canvas = screen.gameObject().AddComponent<Canvas>();
+    RectTransform& canvas = AddSafeArea(scene, screen);
 
     ui.openGallery = AddArtButton(scene, "OpenGalleryButton", canvas, {1.0f, 0.0f}, {-100.0f, 100.0f},
                                   UiSprites::kGalleryOpen, kOpenGalleryButtonSize);
@@ -508,7 +509,7 @@ MenuUi AddCanvas(Scene& scene) {
     ui.closeInspection->gameObject().SetActive(false);
     AddInspectionPanel(scene, canvas, ui);
 
-    ui.flash = AddImage(scene, "Flash", canvas, Color32{255, 255, 255, 255});
+    ui.flash = AddImage(scene, "Flash", screen, Color32{255, 255, 255, 255});
     ui.flash->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
     ui.flash->rectTransform()->SetSizeDelta(Vec2(0.0f));
     ui.flash->raycastTarget = false;

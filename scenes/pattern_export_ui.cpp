@@ -51,7 +51,7 @@ GameObject* AddDialog(Scene& scene, const std::string& name, Transform& canvas, 
 
 }  // namespace
 
-void AddPatternExport(Scene& scene, PatternCreator& creator, Canvas& canvas, Transform& pegBoard,
+void AddPatternExport(Scene& scene, PatternCreator& creator, Canvas& canvas, Transform& controls, Transform& pegBoard,
                       Transform& pearlsParent, Camera& backgroundCamera) {
     const CreatorSettings& settings = scene.world().Service<CreatorSettingsService>().settings;
     auto* mail = creator.gameObject().AddComponent<SendMail>();
@@ -62,7 +62,7 @@ void AddPatternExport(Scene& scene, PatternCreator& creator, Canvas& canvas, Tra
     creator.pearlsParent = &pearlsParent;
     creator.backgroundCamera = &backgroundCamera;
 
-    Transform& ui = canvas.transform();
+    Transform& ui = controls;
     // The camera of the photo button: the export takes the board's pictures.
     Button* save = AddGuardedButton(scene, "PatternSaveButton", ui, {0.0f, 1.0f}, {190.0f, -70.0f}, UiSprites::kPhoto);
     save->onClick.AddListener([creator = Ref<PatternCreator>(&creator)] {

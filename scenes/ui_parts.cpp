@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
+#include "engine/ui/safe_area_rect.h"
 #include "scenes/ui_art.h"
 
 namespace kivo {
@@ -62,6 +63,12 @@ std::shared_ptr<Sprite> RingSprite(const std::string& name, Color32 colour, int 
 RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent) {
     GameObject* object = scene.CreateGameObject(name, std::make_unique<RectTransform>(), parent);
     return static_cast<RectTransform&>(object->transform());
+}
+
+RectTransform& AddSafeArea(Scene& scene, RectTransform& canvas) {
+    RectTransform& area = AddRect(scene, "SafeArea", &canvas);
+    area.gameObject().AddComponent<SafeAreaRect>();
+    return area;
 }
 
 Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color32 colour) {

@@ -28,6 +28,10 @@ std::shared_ptr<Sprite> RingSprite(const std::string& name, Color32 colour, int 
 // A UI element of that name under parent (none: a root).
 RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent);
 
+// A UI element that covers the screen's safe area, under a canvas: the scene's controls go in
+// it, clear of a notch; full-screen pictures stay on the canvas.
+RectTransform& AddSafeArea(Scene& scene, RectTransform& canvas);
+
 // A UI element showing a plain sprite of that colour.
 Image* AddImage(Scene& scene, const std::string& name, Transform& parent, Color32 colour);
 

@@ -60,8 +60,9 @@ void NavigationControl::Start() {
     defaultDelBtnPos = LocalPositionOf(deleteBtn);
     defaultDelAllBtnPos = LocalPositionOf(deleteAllBtn);
     defaultIronBtnPos = LocalPositionOf(ironingBtn);
-    const float canvasWidth = static_cast<float>(Screen::width()) / (canvas ? canvas->scaleFactor() : 1.0f);
-    defaultExitNavBtnPos = LocalPositionOf(exitNavBtn) + Vec3(canvasWidth, 0.0f, 0.0f);
+    // One width of the area it is laid out in (the canvas, or its safe area) to the right, and
+    // past the right inset: off the screen.
+    defaultExitNavBtnPos = LocalPositionOf(exitNavBtn) + Vec3(ParentWidth(exitNavBtn) + Insets().y, 0.0f, 0.0f);
 
     // Every resting place starts at its default, so that a notched screen held in an
     // orientation the notch layout does not cover keeps the scene's layout.
@@ -81,7 +82,35 @@ void NavigationControl::Start() {
     }
 
     if (exitNavBtn) exitNavBtn->transform().SetLocalPosition(exitNavBtnPos);
-    if (zoomSlider) zoomSlider->transform().SetLocalPosition(zoomSliderPos + Vec3(kSliderHiddenOffset, 0.0f, 0.0f));
+    if (zoomSlider) zoomSlider->transform().SetLocalPosition(SliderHidden());
+}
+
+Vec3 NavigationControl::SliderHidden() const {
+    const Ref<GameObject> slider = zoomSlider ? Ref<GameObject>(&zoomSlider->gameObject()) : Ref<GameObject>();
+    return zoomSliderPos + LeftAside(slider, zoomSliderPos, kSliderHiddenOffset);
+}
+
+float NavigationControl::ParentWidth(const Ref<GameObject>& object) const {
+    const RectTransform* parent = object ? AsRectTransform(object->transform().parent()) : nullptr;
+    if (parent != nullptr) return parent->rect().width;
+    return static_cast<float>(Screen::width()) / (canvas ? canvas->scaleFactor() : 1.0f);
+}
+
+Vec2 NavigationControl::Insets() const {
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const PixelRect safe = Screen::safeArea();
+    return Vec2(safe.x, static_cast<float>(Screen::width()) - safe.x - safe.width) / scale;
+}
+
+// Slid aside to the left by at least shift, and far enough to leave the screen whole, past a
+// notch's inset and the notch layout's shifts.
+Vec3 NavigationControl::LeftAside(const Ref<GameObject>& object, const Vec3& rest, float shift) const {
+    const RectTransform* rect = object ? AsRectTransform(&object->transform()) : nullptr;
+    const RectTransform* parent = rect != nullptr ? AsRectTransform(rect->parent()) : nullptr;
+    if (parent == nullptr) return Vec3(shift, 0.0f, 0.0f);
+    const float screenLeft = parent->rect().x - Insets().x;
+    const float right = rest.x + rect->rect().x + rect->rect().width;
+    return Vec3(std::min(shift, screenLeft - right), 0.0f, 0.0f);
 }
 
 void NavigationControl::SetupCustomUI() {
@@ -142,15 +171,16 @@ void NavigationControl::DisplayNavigationUI() {
     TweenManager& tweens = gameObject().world().Service<TweenManager>();
     SlideTo(tweens, &zoomSlider->transform(), zoomSliderPos);
     SlideTo(tweens, materialButtons,
-            matBtnPos + Vec3(PublicStaticVars::builderNotchOffset + kPaletteAsideBeyondNotch, 0.0f, 0.0f));
-    SlideTo(tweens, backBtn, backBtnPos + Vec3(kBackAside, 0.0f, 0.0f));
-    const Vec3 aside(kButtonsAside, 0.0f, 0.0f);
-    SlideTo(tweens, zoomBtn, zoomBtnPos + aside);
-    SlideTo(tweens, lightBtn, lightBtnPos + aside);
-    SlideTo(tweens, deleteBtn, delBtnPos + aside);
-    SlideTo(tweens, deleteAllBtn, delAllBtnPos + aside);
-    SlideTo(tweens, ironingBtn, ironBtnPos + Vec3(kIronAside, 0.0f, 0.0f));
-    SlideTo(tweens, exitNavBtn, exitNavBtnPos + Vec3(kExitShown, 0.0f, 0.0f));
+            matBtnPos +
+                Vec3(PublicStaticVars::builderNotchOffset + kPaletteAsideBeyondNotch + Insets().y, 0.0f, 0.0f));
+    SlideTo(tweens, backBtn, backBtnPos + LeftAside(backBtn, backBtnPos, kBackAside));
+    SlideTo(tweens, zoomBtn, zoomBtnPos + LeftAside(zoomBtn, zoomBtnPos, kButtonsAside));
+    SlideTo(tweens, lightBtn, lightBtnPos + LeftAside(lightBtn, lightBtnPos, kButtonsAside));
+    SlideTo(tweens, deleteBtn, delBtnPos + LeftAside(deleteBtn, delBtnPos, kButtonsAside));
+    SlideTo(tweens, deleteAllBtn, delAllBtnPos + LeftAside(deleteAllBtn, delAllBtnPos, kButtonsAside));
+    SlideTo(tweens, ironingBtn, ironBtnPos + LeftAside(ironingBtn, ironBtnPos, kIronAside));
+    // Parked beyond the right inset, it comes in to its place inside the safe area.
+    SlideTo(tweens, exitNavBtn, exitNavBtnPos + Vec3(kExitShown - Insets().y, 0.0f, 0.0f));
 
     if (PearlInteraction* beads = PearlInteraction::Instance(); beads != nullptr && !holdsBeadInput_) {
         beads->inputGate.Take(InputOffReason::navigation);
@@ -164,7 +194,7 @@ void NavigationControl::HideNavigationUI() {
     if (zoomSlider) zoomSlider->interactable = false;
 
     TweenManager& tweens = gameObject().world().Service<TweenManager>();
-    if (zoomSlider) SlideTo(tweens, &zoomSlider->transform(), zoomSliderPos + Vec3(kSliderHiddenOffset, 0.0f, 0.0f));
+    if (zoomSlider) SlideTo(tweens, &zoomSlider->transform(), SliderHidden());
     SlideTo(tweens, materialButtons, matBtnPos);
     SlideTo(tweens, backBtn, backBtnPos);
     SlideTo(tweens, zoomBtn, zoomBtnPos);

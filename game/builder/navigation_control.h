@@ -116,6 +116,13 @@ protected:
     void Update() override;
 
 private:
+    // The width of the object's parent rect in canvas units (the canvas's, without one).
+    float ParentWidth(const Ref<GameObject>& object) const;
+    // The safe area's insets at the left (x) and the right (y) in canvas units.
+    Vec2 Insets() const;
+    Vec3 LeftAside(const Ref<GameObject>& object, const Vec3& rest, float shift) const;
+    // The zoom slider's place while navigation mode is off.
+    Vec3 SliderHidden() const;
     void Pan();
     Vec3 WorldPointUnder(Vec2 screenPosition) const;
     Routine RestoreInputAtEndOfFrame();

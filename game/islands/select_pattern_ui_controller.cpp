@@ -19,7 +19,6 @@
 namespace kivo {
 namespace {
 
-constexpr Vec2 kNotchBackButtonPosition{20.0f, -20.0f};
 constexpr float kMinimumScrollDistanceSquared = 1e-10f;
 
 RectTransform* ScrollContentOf(SelectablePattern& pattern) {
@@ -43,12 +42,6 @@ void SelectPatternUIController::Start() {
         defaultSunbeamsRotation = sunBeams->transform().rotation();
     }
     if (SelectablePattern* first = PatternAt(0)) defaultSelectablePatternScale = first->transform().localScale();
-    if (PublicStaticVars::hasNotch && backButton) {
-        if (RectTransform* rect = AsRectTransform(&backButton->transform())) {
-            rect->SetAnchoredPosition(kNotchBackButtonPosition);
-            backButtonPosition_ = kNotchBackButtonPosition;
-        }
-    }
 }
 
 void SelectPatternUIController::OnDestroy() { DestroyIdleAnimationTweensAndReset(); }

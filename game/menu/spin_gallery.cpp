@@ -38,7 +38,7 @@ void SpinGallery::Start() {
             SetupCustomInputContainer();
         } else {
             inputContainerOpen = defaultInputContainer;
-            inputContainerClosed = inputContainerOpen - Vec3(kInputContainerSlide * ScaleFactor(), 0.0f, 0.0f);
+            inputContainerClosed = inputContainerOpen - Vec3(SlideDistance(), 0.0f, 0.0f);
         }
         inputContainer->transform().SetPosition(inputContainerClosed);
     }
@@ -47,17 +47,20 @@ void SpinGallery::Start() {
 
 void SpinGallery::SetupCustomInputContainer() {
     const Vec3& d = defaultInputContainer;
-    const float slide = kInputContainerSlide * ScaleFactor();
     const ScreenOrientation orientation = Screen::orientation();
     if (orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight) {
-        // Turned left, the notch is on the panel's side of the screen.
+        // Turned left, the notch is on the panel's side of the screen. The panel stays at its
+        // height: the panel lies in the safe area already, and raised it would leave the screen.
         const float notchShift = orientation == ScreenOrientation::LandscapeLeft ? PublicStaticVars::notchOffset : 0.0f;
-        inputContainerOpen = d + Vec3(notchShift, kNotchPanelRaise, 0.0f);
-        inputContainerClosed = d + Vec3(-slide, kNotchPanelRaise, 0.0f);
+        inputContainerOpen = d + Vec3(notchShift, 0.0f, 0.0f);
+        inputContainerClosed = d - Vec3(SlideDistance(), 0.0f, 0.0f);
     }
     if (inputContainerState) StartSlide(true);
     curScreenOrientation = orientation;
 }
+
+// Slid out, the panel leaves the screen, past the safe area's inset as well.
+float SpinGallery::SlideDistance() const { return kInputContainerSlide * ScaleFactor() + Screen::safeArea().x; }
 
 void SpinGallery::Update() {
     if (PublicStaticVars::hasNotch && Screen::orientation() != curScreenOrientation) SetupCustomInputContainer();

@@ -46,7 +46,6 @@ public:
     static constexpr float kSwipeSoundThreshold = 0.005f;
     // The panel's closed place, left of the open one, in canvas units.
     static constexpr float kInputContainerSlide = 100.0f;
-    static constexpr float kNotchPanelRaise = 322.0f;
     static constexpr float kSlideInSeconds = 1.0f;
     static constexpr float kSlideOutSeconds = 0.5f;
     static constexpr float kSphereOrientationSeconds = 2.0f;
@@ -130,6 +129,7 @@ private:
     void LimitIslandRotation();
     void UpdateSwipeSound();
     float ScaleFactor() const;
+    float SlideDistance() const;
     bool Cast(const Vec2& screenPosition, LayerMask mask);
 
     // The current touch began while input was free; one that began under the lock is ignored

@@ -67,12 +67,15 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
     EXPECT_FALSE(deleteAll_.validation->isExtended) << "an open panel closes";
     EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos);
     EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos + Vec3(170.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos + Vec3(-115.0f, 0.0f, 0.0f));
+    // Aside by at least the layout's distances, and whole off the screen.
+    EXPECT_LE(Pos(backBtn_).x, nav_->backBtnPos.x - 115.0f);
+    EXPECT_LE(RightEdge(backBtn_), 0.0f);
     EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(lightBtn_), nav_->lightBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(deleteBtn_), nav_->delBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(deleteAll_.validation), nav_->delAllBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(ironBtn_), nav_->ironBtnPos + Vec3(-115.0f, 0.0f, 0.0f));
+    EXPECT_LE(Pos(ironBtn_).x, nav_->ironBtnPos.x - 115.0f);
+    EXPECT_LE(RightEdge(ironBtn_), 0.0f);
     EXPECT_FLOAT_EQ(Pos(exitBtn_).x, 512.0f - 75.0f) << "at the right edge";
 
     Tap(*exitBtn_);
@@ -257,7 +260,8 @@ TEST_P(NotchLayoutTest, TheControlsStayAwayFromTheNotch) {
     EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos) << "the controls move to their places";
     EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos);
     EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos);
-    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160, 0, 0));
+    EXPECT_LE(Pos(slider_).x, nav_->zoomSliderPos.x - 160.0f) << "hidden, off the screen";
+    EXPECT_LE(RightEdge(slider_), 0.0f);
     EXPECT_FALSE(beads_->ready()) << "a layout made while the board lands leaves bead input off";
 }
 

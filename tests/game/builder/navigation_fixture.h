@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -155,6 +156,12 @@ protected:
     }
 
     static Vec3 Pos(const Component* control) { return control->transform().localPosition(); }
+    // The right edge of a control on the overlay canvas, in screen pixels.
+    static float RightEdge(const Component* control) {
+        float right = -1e9f;
+        for (const Vec3& corner : AsRectTransform(&control->transform())->GetWorldCorners()) right = std::max(right, corner.x);
+        return right;
+    }
     static Vec3 Pos(const GameObject* control) { return control->transform().localPosition(); }
 
     static constexpr Vec2 kMiddle{600.0f, 384.0f};

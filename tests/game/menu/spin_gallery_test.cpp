@@ -274,14 +274,14 @@ TEST_F(SpinGalleryTest, OnANotchedDeviceAnOpenPanelFollowsTheLandscapeTurn) {
     EnterMenuView();
     const Vec3 laidOut = panelMark_->position();
     const float slide = 100.0f * canvas_->scaleFactor();
-    EXPECT_TRUE(Near(spin_->inputContainerOpen, laidOut + Vec3(PublicStaticVars::notchOffset, 322.0f, 0.0f)));
-    EXPECT_TRUE(Near(spin_->inputContainerClosed, Vec3(laidOut.x - slide, laidOut.y + 322.0f, laidOut.z)));
+    EXPECT_TRUE(Near(spin_->inputContainerOpen, laidOut + Vec3(PublicStaticVars::notchOffset, 0.0f, 0.0f)));
+    EXPECT_TRUE(Near(spin_->inputContainerClosed, Vec3(laidOut.x - slide, laidOut.y, laidOut.z)));
 
     spin_->ToggleInputContainer(true);
     StepSeconds(1.1);
     Screen::SetOrientation(ScreenOrientation::LandscapeRight);
     StepSeconds(1.1);
-    EXPECT_TRUE(Near(spin_->inputContainerOpen, laidOut + Vec3(0.0f, 322.0f, 0.0f)));
+    EXPECT_TRUE(Near(spin_->inputContainerOpen, laidOut));
     EXPECT_TRUE(Near(PanelPosition(), spin_->inputContainerOpen));
     EXPECT_EQ(spin_->curScreenOrientation, ScreenOrientation::LandscapeRight);
 }
