@@ -37,7 +37,7 @@ SimpleDataReadResult ReadSimpleDataStream(std::span<const std::uint8_t> bytes);
 SimpleDataReadResult ReadSimpleDataGraph(std::span<const std::uint8_t> bytes);
 
 // The most a piece file may hold. A piece of the largest board the builder accepts, every bead
-// fluorescent, takes about 1.2 MB (some 120 bytes a bead).
+// fluorescent, takes about 1 MB.
 inline constexpr std::size_t kMaxPieceFileBytes = 16 * 1024 * 1024;
 
 }  // namespace kivo
