@@ -180,7 +180,11 @@ void RenderSystem::DrawOverlay() {
     if (!overlay_.empty()) backend_->DrawOverlay(OverlayPass{Screen::width(), Screen::height(), overlay_});
 }
 
-void RenderSystem::CaptureScreenshot(std::string path) { pendingCaptures_.push_back(std::move(path)); }
+std::shared_ptr<const ScreenCaptureOutcome> RenderSystem::CaptureScreenshot(std::string path) {
+    auto outcome = std::make_shared<ScreenCaptureOutcome>();
+    pendingCaptures_.push_back({std::move(path), outcome});
+    return outcome;
+}
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreenshotAsTexture() {
     if (drawOnlyWhenCaptured_ && drawnFrame_ != world_.frameCount()) RenderFrame();
@@ -192,9 +196,11 @@ std::shared_ptr<Texture> RenderSystem::CaptureScreenshotAsTexture() {
 void RenderSystem::WritePendingCaptures() {
     if (pendingCaptures_.empty()) return;
     const std::shared_ptr<Texture> image = CaptureScreenshotAsTexture();
-    for (const std::string& path : pendingCaptures_) {
-        const IoStatus status = WritePngFile(path, image->width(), image->height(), image->pixels());
-        if (!status.Ok()) Log::Error("Screen capture to \"" + path + "\" failed: " + status.error);
+    for (const PendingCapture& capture : pendingCaptures_) {
+        const IoStatus status = WritePngFile(capture.path, image->width(), image->height(), image->pixels());
+        if (!status.Ok()) Log::Error("Screen capture to \"" + capture.path + "\" failed: " + status.error);
+        capture.outcome->tried = true;
+        capture.outcome->error = status.error;
     }
     pendingCaptures_.clear();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/math/color.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/screen_capture.h"
 #include "engine/render/shader.h"
 
 namespace kivo {
@@ -45,7 +46,7 @@ public:
     // Draws one camera now, into its target.
     void RenderCamera(Camera& camera);
     // After this frame is drawn, the screen is written to the file as PNG; a failure is logged.
-    void CaptureScreenshot(std::string path);
+    std::shared_ptr<const ScreenCaptureOutcome> CaptureScreenshot(std::string path);
     // The screen as last drawn.
     std::shared_ptr<Texture> CaptureScreenshotAsTexture();
 
@@ -100,7 +101,11 @@ private:
     std::vector<MeshRenderer*> meshRenderers_;  // in order of registration; none in a removed one's slot
     bool rendererHoles_ = false;
     std::vector<ParticleSystem*> particleSystems_;
-    std::vector<std::string> pendingCaptures_;
+    struct PendingCapture {
+        std::string path;
+        std::shared_ptr<ScreenCaptureOutcome> outcome;
+    };
+    std::vector<PendingCapture> pendingCaptures_;
     OverlaySource overlaySource_;
     int framesRendered_ = 0;
     bool drawOnlyWhenCaptured_ = false;

@@ -5,7 +5,9 @@
 
 namespace kivo::ScreenCapture {
 
-void CaptureScreenshot(std::string path) { World::Current().Service<RenderSystem>().CaptureScreenshot(std::move(path)); }
+std::shared_ptr<const ScreenCaptureOutcome> CaptureScreenshot(std::string path) {
+    return World::Current().Service<RenderSystem>().CaptureScreenshot(std::move(path));
+}
 
 std::shared_ptr<Texture> CaptureScreenshotAsTexture() {
     return World::Current().Service<RenderSystem>().CaptureScreenshotAsTexture();

@@ -56,20 +56,27 @@ Routine TakeScreenshot::DoScreenshot() {
     co_await Seconds(2.0 * kFlashSeconds);
     if (flash) flash->gameObject().SetActive(false);
 
-    ScreenCapture::CaptureScreenshot(PhotoFile());
+    const std::shared_ptr<const ScreenCaptureOutcome> capture = ScreenCapture::CaptureScreenshot(PhotoFile());
     // The capture is drawn with this frame; the spinner, drawn over everything, starts after it
     // so that it is not in the photo.
     co_await EndOfFrame();
     BusyIndicator::Start();
-    // The capture is written once the frame is drawn; one that never appears (a full disk, a
-    // removed folder) must not leave the spinner and hidden controls for ever.
+    // The capture is written once the frame is drawn. A write that failed (a full disk, a
+    // read-only folder) has said so and ends the wait at once; a file that never appears for
+    // another reason must not leave the spinner and hidden controls for ever.
     const double giveUpAt = Time::timeAsDouble() + kCaptureTimeoutSeconds;
     const std::string file = PhotoFile();
     // A named awaiter: g++ 12 frees the captures of an awaited temporary twice.
-    Until appearedOrTimedOut([file, giveUpAt] { return FileExists(file) || Time::timeAsDouble() >= giveUpAt; });
-    co_await appearedOrTimedOut;
+    Until settled([file, capture, giveUpAt] {
+        return FileExists(file) || (capture->tried && !capture->error.empty()) || Time::timeAsDouble() >= giveUpAt;
+    });
+    co_await settled;
     if (!FileExists(file)) {
-        Log::Error("The photo " + file + " did not appear within 5 s; nothing was saved to the album");
+        if (capture->error.empty()) {
+            Log::Error("The photo " + file + " did not appear within 5 s; nothing was saved to the album");
+        } else {
+            Log::Error("The photo could not be written; nothing was saved to the album");
+        }
         Finish();
         co_return;
     }

@@ -219,9 +219,12 @@ TEST_F(RenderSystemTest, AScreenshotFileAppearsOnceTheFrameIsDrawn) {
     const std::string path = (folder / "photo.png").string();
     AddCamera("Main Camera", 0)->backgroundColor = Color{1, 0, 0, 1};
 
-    ScreenCapture::CaptureScreenshot(path);
+    const std::shared_ptr<const ScreenCaptureOutcome> written = ScreenCapture::CaptureScreenshot(path);
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(written->tried);
     world.Step();
+    EXPECT_TRUE(written->tried);
+    EXPECT_EQ(written->error, "");
     const IoResult<RgbaImage> image = ReadPngFile(path);
     ASSERT_TRUE(image.Ok()) << image.error;
     EXPECT_EQ(image.value.width, 1280);
@@ -229,8 +232,11 @@ TEST_F(RenderSystemTest, AScreenshotFileAppearsOnceTheFrameIsDrawn) {
     EXPECT_EQ(image.value.pixels.front(), (Color32{255, 0, 0, 255}));
 
     LogCapture log;
-    ScreenCapture::CaptureScreenshot((folder / "missing" / "photo.png").string());
+    const std::shared_ptr<const ScreenCaptureOutcome> failed =
+        ScreenCapture::CaptureScreenshot((folder / "missing" / "photo.png").string());
     world.Step();
+    EXPECT_TRUE(failed->tried);
+    EXPECT_NE(failed->error.find("No such file or directory"), std::string::npos) << failed->error;
     EXPECT_TRUE(log.ContainsText("Screen capture to \""));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing" / "photo.png"));
 }

@@ -107,23 +107,27 @@ TEST_F(TakeScreenshotTest, ASecondPhotoDeletesTheFirstFileAndTheAlbumKeepsBoth) 
     EXPECT_TRUE(FileExists(AlbumFile("photo (2).png")));
 }
 
-// The folder went away after the start: the capture cannot be written.
-TEST_F(TakeScreenshotTest, ACaptureThatNeverAppearsIsGivenUpAfterFiveSeconds) {
-    std::filesystem::remove_all(data_.path() + "/Photo");
-    photoButton_->onClick.Invoke();
-    StepSeconds(0.55);
-    ASSERT_TRUE(BusyIndicator::isRunning());
-    const double captured = world_.time();
-
-    StepTo(captured, 4.9);
-    EXPECT_TRUE(BusyIndicator::isRunning());
-    EXPECT_TRUE(ControlsHidden());
-    StepTo(captured, 5.05);
-    EXPECT_FALSE(BusyIndicator::isRunning());
-    EXPECT_TRUE(ControlsShown());
-    EXPECT_TRUE(log_.ContainsText("did not appear within 5 s"));
-    EXPECT_FALSE(std::filesystem::exists(pictures_.path() + "/KIVO"));
-    EXPECT_FALSE(photo_->IsTakingPhoto());
+// A capture that cannot be written (its folder gone after the start, or a file in its place)
+// has said so: the controls come back at once, not after the 5 s a missing file is given.
+TEST_F(TakeScreenshotTest, ACaptureThatCannotBeWrittenEndsTheWaitAtOnce) {
+    int failures = 0;
+    for (const bool fileInThePlace : {false, true}) {
+        SCOPED_TRACE(fileInThePlace ? "a file in its place" : "the folder gone");
+        std::filesystem::remove_all(data_.path() + "/Photo");
+        if (fileInThePlace) {
+            ASSERT_TRUE(WriteAllText(data_.path() + "/Photo", "not a folder").Ok());
+        }
+        photoButton_->onClick.Invoke();
+        StepSeconds(0.5);
+        EXPECT_TRUE(ControlsHidden());
+        StepSeconds(0.1);
+        EXPECT_FALSE(BusyIndicator::isRunning());
+        EXPECT_TRUE(ControlsShown());
+        EXPECT_FALSE(photo_->IsTakingPhoto());
+        EXPECT_EQ(log_.Count("The photo could not be written; nothing was saved to the album"), ++failures);
+        EXPECT_FALSE(std::filesystem::exists(pictures_.path() + "/KIVO"));
+        std::filesystem::remove_all(data_.path() + "/Photo");
+    }
 }
 
 }  // namespace
