@@ -98,6 +98,7 @@ GameEntry KivoGame() {
             creator.creatorMode = false;
         }
         if (creator.creatorMode) Log::Info("The creator mode is on: the builder offers the pattern export.");
+        HoldMailPassword(creator);
         RegisterGameScenes(world.scenes(), GameSceneSettings{mode});
         SetSceneReadyPredicate(LoadingScreenGone);
         Log::Info(StartLine(options, mode));

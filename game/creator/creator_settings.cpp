@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/device/secret_memory.h"
 #include "engine/formats/json_nesting.h"
 #include "engine/io/files.h"
 
@@ -61,7 +62,7 @@ void WarnIfOthersMayRead(const std::string& path) {
 void ReadString(const Json& file, const char* member, std::string& into) {
     if (!file.contains(member)) return;
     if (file[member].is_string()) {
-        into = file[member].get<std::string>();
+        into = file[member].get_ref<const std::string&>();
     } else {
         Log::Warning(std::string(kSettingsFileName) + ": " + member + " is not a string; it is ignored.");
     }
@@ -81,20 +82,13 @@ void ReadRecipients(const Json& file, std::vector<std::string>& into) {
     for (const Json& item : list) into.push_back(Trimmed(item.get<std::string>()));
 }
 
-void ReadFile(const std::string& path, CreatorSettings& settings) {
-    if (!FileExists(path)) return;
-    WarnIfOthersMayRead(path);
-    IoResult<std::string> text = ReadStoredText(path, kMaxSettingsFileBytes);
-    if (!text.Ok()) {
-        Log::Error("Failed to load file. Reason: " + text.error);
-        return;
-    }
-    if (JsonNestsDeeperThan(text.value)) {
+void ReadSettingsText(const std::string& path, const std::string& text, CreatorSettings& settings) {
+    if (JsonNestsDeeperThan(text)) {
         Log::Error("Failed to load file. Reason: " + path + " nests deeper than " + std::to_string(kMaxJsonNesting) +
                    " levels; the creator settings keep their defaults.");
         return;
     }
-    Json file = Json::parse(text.value, nullptr, false);
+    Json file = Json::parse(text, nullptr, false);
     if (!file.is_object()) {
         Log::Error("Failed to load file. Reason: " + path + " is not a JSON object; the creator settings keep their defaults.");
         return;
@@ -102,6 +96,9 @@ void ReadFile(const std::string& path, CreatorSettings& settings) {
     ReadString(file, "smtpHost", settings.mail.host);
     ReadString(file, "smtpSender", settings.mail.sender);
     ReadString(file, "smtpPassword", settings.mail.password);
+    if (file.contains("smtpPassword") && file["smtpPassword"].is_string()) {
+        SecretMemory::Wipe(file["smtpPassword"].get_ref<std::string&>());
+    }
     ReadString(file, "smtpCaFile", settings.mail.caFile);
     ReadRecipients(file, settings.mail.recipients);
     if (file.contains("creatorMode")) {
@@ -113,10 +110,26 @@ void ReadFile(const std::string& path, CreatorSettings& settings) {
     }
 }
 
+void ReadFile(const std::string& path, CreatorSettings& settings) {
+    if (!FileExists(path)) return;
+    WarnIfOthersMayRead(path);
+    IoResult<std::string> text = ReadStoredText(path, kMaxSettingsFileBytes);
+    if (!text.Ok()) {
+        Log::Error("Failed to load file. Reason: " + text.error);
+        return;
+    }
+    ReadSettingsText(path, text.value, settings);
+    // The text holds the password.
+    SecretMemory::Wipe(text.value);
+}
+
 void ReadEnvironment(const EnvironmentLookup& environment, CreatorSettings& settings) {
     if (auto value = environment("KIVO_SMTP_HOST")) settings.mail.host = Trimmed(*value);
     if (auto value = environment("KIVO_SMTP_SENDER")) settings.mail.sender = Trimmed(*value);
-    if (auto value = environment("KIVO_SMTP_PASSWORD")) settings.mail.password = *value;
+    if (auto value = environment("KIVO_SMTP_PASSWORD")) {
+        settings.mail.password = *value;
+        SecretMemory::Wipe(*value);
+    }
     if (auto value = environment("KIVO_SMTP_CA_FILE")) settings.mail.caFile = Trimmed(*value);
     if (auto value = environment("KIVO_SMTP_RECIPIENTS")) settings.mail.recipients = CommaSeparated(*value);
     if (auto value = environment("KIVO_CREATOR_MODE")) {
@@ -151,6 +164,15 @@ CreatorSettings LoadCreatorSettings(const std::string& dataFolder, const Environ
     ReadFile(dataFolder + "/" + kSettingsFileName, settings);
     ReadEnvironment(environment, settings);
     return settings;
+}
+
+void HoldMailPassword(CreatorSettings& settings) {
+    if (settings.mail.password.empty()) return;
+    if (!settings.creatorMode) {
+        SecretMemory::Wipe(settings.mail.password);
+    } else if (SecretMemory::ForbidCoreDumps()) {
+        Log::Info("Core dumps are off while the creator mode holds the mail password.");
+    }
 }
 
 std::string MissingMailSetting(const MailSettings& settings) {

@@ -45,6 +45,10 @@ std::optional<std::string> ProcessEnvironment(const char* name);
 // a settings file that others may read is warned about.
 CreatorSettings LoadCreatorSettings(const std::string& dataFolder, const EnvironmentLookup& environment = ProcessEnvironment);
 
+// A password is kept in memory only while the creator mode can mail with it, and then the
+// process leaves no core dump that could show it; without the creator mode it is wiped.
+void HoldMailPassword(CreatorSettings& settings);
+
 // What the mail step lacks, as a sentence naming the setting; empty when nothing is missing.
 std::string MissingMailSetting(const MailSettings& settings);
 

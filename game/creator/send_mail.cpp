@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/device/secret_memory.h"
 
 namespace kivo {
 
@@ -15,7 +16,10 @@ void SendMail::Awake() {
     smtpServer = std::make_unique<SmtpClient>(mailSettings.host);
 }
 
-void SendMail::OnDestroy() { StopSending(); }
+void SendMail::OnDestroy() {
+    StopSending();
+    SecretMemory::Wipe(mailSettings.password);
+}
 
 void SendMail::CloseConfirmation() {
     SetActiveIfAlive(patternConfirmation, false);
@@ -70,11 +74,15 @@ IoStatus SendMail::StartSending(MailMessage message) {
     smtpServer->host = mailSettings.host;
     smtpServer->port = mailSettings.port;
     smtpServer->userName = mailSettings.sender;
-    smtpServer->password = mailSettings.password;
     smtpServer->caFile = mailSettings.caFile;
     sending_ = std::make_shared<Sending>();
-    worker_ = std::thread([client = *smtpServer, message = std::move(message), sending = sending_] {
+    // Only the worker's client copies the password, and wipes it once the send has ended.
+    // mailSettings outlives the worker: OnDestroy joins it before the settings go.
+    worker_ = std::thread([client = *smtpServer, password = &mailSettings.password, message = std::move(message),
+                           sending = sending_]() mutable {
+        client.password = *password;
         sending->result = client.Send(message, &sending->cancel);
+        SecretMemory::Wipe(client.password);
         sending->done = true;
     });
     return IoStatus::Success();

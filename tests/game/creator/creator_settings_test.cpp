@@ -83,6 +83,17 @@ TEST_F(CreatorSettingsTest, TheEnvironmentOverridesTheFile) {
     EXPECT_EQ(settings.mail.port, 2525);
 }
 
+// With the creator mode on the password stays for the mail step (the process then leaves no
+// core dump; see SecretMemory); without it nothing would ever use it, and it is wiped.
+TEST_F(CreatorSettingsTest, APasswordIsKeptOnlyForTheCreatorMode) {
+    WriteSettings(kFullFile);
+    environment_ = {{"KIVO_CREATOR_MODE", "off"}};
+    CreatorSettings settings = Load();
+    HoldMailPassword(settings);
+    EXPECT_EQ(settings.mail.password, "");
+    EXPECT_EQ(settings.mail.sender, "creator@kivo.test");
+}
+
 TEST_F(CreatorSettingsTest, AFileOthersMayReadIsWarnedAboutWithoutShowingThePassword) {
     WriteSettings(kFullFile, 0644);
 
