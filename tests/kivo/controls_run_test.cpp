@@ -15,6 +15,16 @@
 namespace kivo {
 namespace {
 
+// From the menu, once it takes touches, into the star board, and a bead on its first peg.
+constexpr const char* kStarBoardWithABead =
+    "until scene MainMenu 20\n"
+    "wait 6\n"
+    "tap @RainbowRing/BoardRing/stjerne\n"
+    "until scene Builder 20\n"
+    "wait 3\n"
+    "tap peg:0\n"
+    "wait 1\n";
+
 // The menu's, the islands' and the builder's controls as `kivo --headless --script` plays them
 // with the built content, each run in a data folder of its own.
 class ControlsRunTest : public ::testing::Test {
@@ -61,28 +71,22 @@ TEST_F(ControlsRunTest, EachTapOnTheMuteButtonTogglesTheSoundOnce) {
 // Traffic's eighth pack is grey throughout: its second pattern is opened and left with the back
 // button, then a free board is ironed; the piece is made, and the grey pattern stays unmade.
 TEST_F(ControlsRunTest, AGrayscalePatternLeftWithTheBackButtonIsNotCompletedByALaterPiece) {
-    ASSERT_EQ(Run("until scene MainMenu 20\n"
-                  "wait 3\n"
-                  "tap @Traffic\n"
-                  "until scene Island 20\n"
-                  "drag 900 600 300 600 0.5\n"  // the eighth pack is further right
-                  "wait 2\n"
-                  "tap @Pack08\n"
-                  "wait 1\n"
-                  "tap @Pattern1\n"
-                  "until scene Builder 20\n"
-                  "wait 3\n"
-                  "tap @BackButton\n"
-                  "until scene Island 20\n"
-                  "wait 1\n"
-                  "tap @MenuKivo\n"
-                  "until scene MainMenu 20\n"
-                  "wait 6\n"
-                  "tap @RainbowRing/BoardRing/stjerne\n"
-                  "until scene Builder 20\n"
-                  "wait 3\n"
-                  "tap peg:0\n"
-                  "wait 1\n"
+    ASSERT_EQ(Run(std::string("until scene MainMenu 20\n"
+                              "wait 3\n"
+                              "tap @Traffic\n"
+                              "until scene Island 20\n"
+                              "drag 900 600 300 600 0.5\n"  // the eighth pack is further right
+                              "wait 2\n"
+                              "tap @Pack08\n"
+                              "wait 1\n"
+                              "tap @Pattern1\n"
+                              "until scene Builder 20\n"
+                              "wait 3\n"
+                              "tap @BackButton\n"
+                              "until scene Island 20\n"
+                              "wait 1\n"
+                              "tap @MenuKivo\n") +
+                  kStarBoardWithABead +
                   "tap @IronButton\n"
                   "wait 2\n"
                   "drag @Iron 500 350 0.5\n"
@@ -105,13 +109,7 @@ TEST_F(ControlsRunTest, ClosingTheCreatorsDialogPutsNoStrayBeadIntoTheNextExport
     ASSERT_TRUE(CreateDirectory(folder_ / "data").Ok());
     ASSERT_TRUE(WriteAllText(folder_ / "data/settings.json", R"({"creatorMode": true})").Ok());
     ASSERT_EQ(::chmod((folder_ / "data/settings.json").c_str(), 0600), 0);
-    ASSERT_EQ(Run("until scene MainMenu 20\n"
-                  "wait 6\n"
-                  "tap @RainbowRing/BoardRing/stjerne\n"
-                  "until scene Builder 20\n"
-                  "wait 3\n"
-                  "tap peg:0\n"
-                  "wait 1\n"
+    ASSERT_EQ(Run(std::string(kStarBoardWithABead) +
                   "tap @PatternSaveButton\n"
                   "until log \"ERROR: \" 60\n"
                   "wait 0.5\n"
