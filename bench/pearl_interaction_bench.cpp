@@ -154,7 +154,8 @@ void BM_TapOnFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_TapOnFullBoard)->Unit(benchmark::kMicrosecond);
 
-// One frame of a swipe over occupied pegs: the sphere cast and the peg lookup.
+// One frame of a swipe over occupied pegs that jumps to a random peg each frame: every peg on
+// the way (about a third of the board's width) is cast for.
 void BM_SwipeStepOnFullBoard(benchmark::State& state) {
     FullBoard board;
     board.input().InjectTouchDown(0, board.ScreenOf(board.RandomPeg()));
@@ -167,6 +168,27 @@ void BM_SwipeStepOnFullBoard(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_SwipeStepOnFullBoard)->Unit(benchmark::kMicrosecond);
+
+// One frame of a fast swipe over occupied pegs, 100 pixels a frame (3,000 pixels a second at 30
+// frames a second), to and fro across the board's middle.
+void BM_FastSwipeStepOnFullBoard(benchmark::State& state) {
+    FullBoard board;
+    const Vec2 left(100.0f, 384.0f);
+    const Vec2 right(900.0f, 384.0f);
+    Vec2 at = left;
+    float direction = 1.0f;
+    board.input().InjectTouchDown(0, at);
+    board.world.Step();
+    const std::size_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        if (at.x + 100.0f * direction > right.x || at.x + 100.0f * direction < left.x) direction = -direction;
+        at.x += 100.0f * direction;
+        board.input().InjectTouchMove(0, at);
+        board.world.Step();
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_FastSwipeStepOnFullBoard)->Unit(benchmark::kMicrosecond);
 
 // A delete tap on a full board, the bead sought through the pool from the start; the bead is
 // put back outside the timing.

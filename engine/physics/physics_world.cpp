@@ -97,6 +97,23 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, LayerMa
     return true;
 }
 
+void PhysicsWorld::SphereCastAll(const Ray& ray, float radius, float maxDistance, LayerMask layerMask,
+                                 std::vector<RaycastHit>& hits) {
+    hits.clear();
+    if (ray.direction == Vec3(0.0f) || !(maxDistance >= 0.0f) || colliders_.empty()) return;
+    Sync();
+    const float sphere = std::max(radius, 0.0f);
+    tree_.Cast(ray.origin, ray.direction, sphere, maxDistance, [&](std::int32_t index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (!LayerInMask(colliders_[at]->gameObject().layer(), layerMask)) return -1.0f;
+        CastContact contact;
+        if (SweepSphere(ray.origin, ray.direction, sphere, maxDistance, shapes_[at], contact)) {
+            hits.push_back(RaycastHit{colliders_[at], contact.point, contact.normal, contact.distance});
+        }
+        return -1.0f;  // every hit counts: no farther box may be skipped
+    });
+}
+
 void PhysicsWorld::Sync() {
     const std::uint64_t latest = Transform::latestChangeStamp();
     if (!treeNeedsBuild_ && syncedStamp_ == latest) return;
@@ -142,6 +159,11 @@ bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit&
 
 bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, LayerMask layerMask) {
     return World::Current().Service<PhysicsWorld>().SphereCast(ray, radius, hit, maxDistance, layerMask);
+}
+
+void SphereCastAll(const Ray& ray, float radius, float maxDistance, LayerMask layerMask,
+                   std::vector<RaycastHit>& hits) {
+    World::Current().Service<PhysicsWorld>().SphereCastAll(ray, radius, maxDistance, layerMask, hits);
 }
 
 }  // namespace Physics

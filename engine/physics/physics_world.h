@@ -29,6 +29,10 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit);
     // The first collider that a sphere of the radius, moved along the ray, touches.
     bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, LayerMask layerMask);
+    // Every collider on a layer of layerMask that the sphere touches within maxDistance, in no
+    // particular order. Reuses hits, so a caller that keeps it allocates nothing once it is big enough.
+    void SphereCastAll(const Ray& ray, float radius, float maxDistance, LayerMask layerMask,
+                       std::vector<RaycastHit>& hits);
 
     double fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(double seconds);
@@ -69,6 +73,8 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit);
 bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
                 LayerMask layerMask = kAllLayers);
+void SphereCastAll(const Ray& ray, float radius, float maxDistance, LayerMask layerMask,
+                   std::vector<RaycastHit>& hits);
 }  // namespace Physics
 
 }  // namespace kivo

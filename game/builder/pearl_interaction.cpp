@@ -153,15 +153,14 @@ void PearlInteraction::TouchBegan(BoardTouch& finger, Vec2 position) {
 }
 
 void PearlInteraction::TouchMoved(BoardTouch& finger, Vec2 position, Vec2 delta) {
-    const float band = PublicStaticVars::hasNotch ? PublicStaticVars::builderNotchOffset + kPaletteBand : kPaletteBand;
-    if (CanvasUnitsFromRightEdge(position) <= band) return;
+    if (CanvasUnitsFromRightEdge(position) <= PaletteBand()) return;
     if (std::abs(delta.x) <= kMoveThreshold && std::abs(delta.y) <= kMoveThreshold) return;
     if (scrollRect) scrollRect->vertical = false;
     isDragging = true;
     if (assignment || drawerAssignment) {
         MoveAssignment(finger.fingerId, position);
     } else if (!ironingMode && finger.onBoard) {
-        InputInProgress(position);
+        SwipeAlong(finger, position);
     }
 }
 
@@ -227,22 +226,62 @@ void PearlInteraction::InputEnded(Vec2 pos) {
     }
 }
 
-void PearlInteraction::InputInProgress(Vec2 pos) {
-    Camera* camera = Camera::main();
-    if (camera == nullptr) return;
-    ray = camera->ScreenPointToRay(pos);
-    if (selectedInputType != InputTypes::draw && selectedInputType != InputTypes::delete_) return;
-    if (!Physics::SphereCast(ray, kSwipeRadius, hit, kSwipeLength, pegMask)) return;
-    // The collider sits on a child of the peg's touch target, which carries the peg's position.
-    Transform* hitTransform = hit.transform();
-    Transform* target = hitTransform->parent() != nullptr ? hitTransform->parent() : hitTransform;
-    const Vec3& local = target->localPosition();
-    const Vec2 peg(local.x, local.y);
-    const auto found = pegPoints.find(peg);
-    if (found == pegPoints.end()) {
-        Log::Warning("Not found: " + PositionText(local));
-        return;
+// The path from where the finger was last followed is cast at points close enough that it
+// passes over no peg unseen; the touch's first counted move also casts the point where it began,
+// so a swipe fills its starting peg. The pegs are gathered before any bead moves, so the casts
+// of one move see the board as it stood.
+void PearlInteraction::SwipeAlong(BoardTouch& finger, Vec2 pos) {
+    const Vec2 from = finger.pathEnd;
+    const float length = glm::distance(Vec2(BoardPlanePoint(from)), Vec2(BoardPlanePoint(pos)));
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / kSwipeStep)));
+    swipedPegs_.clear();
+    for (int step = finger.swiping ? 1 : 0; step <= steps; ++step) {
+        const Vec2 point = glm::mix(from, pos, static_cast<float>(step) / static_cast<float>(steps));
+        if (CanvasUnitsFromRightEdge(point) <= PaletteBand()) continue;
+        const std::optional<Vec2> peg = SwipedPeg(point);
+        if (peg && (swipedPegs_.empty() || swipedPegs_.back() != *peg)) swipedPegs_.push_back(*peg);
     }
+    finger.swiping = true;
+    finger.pathEnd = pos;
+    for (const Vec2& peg : swipedPegs_) InputInProgress(peg);
+}
+
+// Of the pegs the sphere cast finds, the one nearest the finger's point on the board: the cast
+// reaches more than a peg's width, and the first peg it touches is the one nearest the camera's
+// axis, which may lie a peg or two beside the finger.
+std::optional<Vec2> PearlInteraction::SwipedPeg(Vec2 pos) {
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return std::nullopt;
+    ray = camera->ScreenPointToRay(pos);
+    Physics::SphereCastAll(ray, kSwipeRadius, kSwipeLength, pegMask, swipeHits_);
+    const Vec2 finger(BoardPlanePoint(pos));
+    const Transform* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const RaycastHit& each : swipeHits_) {
+        // The collider sits on a child of the peg's touch target, which carries the peg's position.
+        const Transform* collider = each.transform();
+        if (collider == nullptr) continue;
+        const Transform* target = collider->parent() != nullptr ? collider->parent() : collider;
+        const Vec2 away = Vec2(target->position()) - finger;
+        const float distance = glm::dot(away, away);
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = target;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest == nullptr) return std::nullopt;
+    const Vec3& local = nearest->localPosition();
+    const Vec2 peg(local.x, local.y);
+    if (!pegPoints.contains(peg)) {
+        Log::Warning("Not found: " + PositionText(local));
+        return std::nullopt;
+    }
+    return peg;
+}
+
+void PearlInteraction::InputInProgress(Vec2 peg) {
+    const auto found = pegPoints.find(peg);
+    if (found == pegPoints.end()) return;
     if (selectedInputType == InputTypes::draw && !found->second) {
         PlaceNextBead(peg, true);
     } else if (selectedInputType == InputTypes::delete_ && found->second) {
@@ -596,6 +635,10 @@ Vec3 PearlInteraction::BoardPlanePoint(Vec2 screenPos) const {
 // The board frame is the world turned half a turn about the viewing axis: negating undoes the
 // turn, so a panned board, whose points may have positive world coordinates, still maps right.
 Vec2 PearlInteraction::BoardPosition(const Vec3& world) { return {-world.x, -world.y}; }
+
+float PearlInteraction::PaletteBand() {
+    return PublicStaticVars::hasNotch ? PublicStaticVars::builderNotchOffset + kPaletteBand : kPaletteBand;
+}
 
 float PearlInteraction::CanvasUnitsFromRightEdge(Vec2 screenPos) const {
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;

@@ -63,6 +63,9 @@ public:
     static constexpr float kDropHeight = -0.05f;
     static constexpr float kSwipeRadius = 0.05f;
     static constexpr float kSwipeLength = 10.0f;
+    // Board units between the points at which a swipe's path is cast: well under the pegs'
+    // pitch (0.044), so the path crosses no peg unseen.
+    static constexpr float kSwipeStep = 0.01f;
     static constexpr float kDeleteAllSeconds = 0.5f;
     // The iron is taken at this depth in front of the camera and held at this height.
     static constexpr float kIronDepth = 2.15f;
@@ -186,8 +189,12 @@ private:
     void TouchEnded(const BoardTouch& finger, Vec2 position);
     // Tap step: places or deletes one bead at the touch.
     void InputEnded(Vec2 pos);
-    // Swipe step: places or deletes the bead on the peg under the finger.
-    void InputInProgress(Vec2 pos);
+    // Follows a swipe's path to the screen position, peg by peg in the order crossed.
+    void SwipeAlong(BoardTouch& finger, Vec2 pos);
+    // The peg a swipe is over at a screen position, if any.
+    std::optional<Vec2> SwipedPeg(Vec2 pos);
+    // Swipe step: places or deletes the bead on a peg the swipe crossed.
+    void InputInProgress(Vec2 peg);
     // Follows the finger from where the iron was grabbed, tilting it by the quarter it is in.
     void MoveIron(Vec2 pos);
     void EndIronTouch(std::int32_t fingerId, Vec2 position);
@@ -198,6 +205,8 @@ private:
     Vec3 BoardPlanePoint(Vec2 screenPos) const;
     // The board position of a world point on the unpanned board.
     static Vec2 BoardPosition(const Vec3& world);
+    // Canvas units along the right edge where moves count for nothing, the notch's included.
+    static float PaletteBand();
     float CanvasUnitsFromRightEdge(Vec2 screenPos) const;
     // Places the free bead at curPearl on the peg, coloured.
     void PlaceNextBead(Vec2 peg, bool rotationFirst);
@@ -219,6 +228,9 @@ private:
     // The iron's finger has moved it since the grab.
     bool ironMoved_ = false;
     std::vector<RaycastResult> uiHits_;
+    std::vector<RaycastHit> swipeHits_;
+    // The pegs one move of a swipe crossed, in order.
+    std::vector<Vec2> swipedPegs_;
 };
 
 }  // namespace kivo

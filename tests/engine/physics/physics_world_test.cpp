@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "engine/math/random.h"
 #include "engine/math/rotation.h"
@@ -207,14 +209,22 @@ TEST_F(PhysicsWorldTest, AgreesWithCheckingEveryColliderInTurn) {
         const LayerMask mask = static_cast<LayerMask>(random.Range(1, 16));
 
         float expected = -1.0f;
+        std::set<const Collider*> touched;
         for (Collider* collider : colliders) {
             CastContact contact;
             if (!LayerInMask(collider->gameObject().layer(), mask)) continue;
             if (!SweepSphere(ray.origin, ray.direction, radius, maxDistance, collider->ComputeWorldShape(), contact)) {
                 continue;
             }
+            touched.insert(collider);
             if (expected < 0.0f || contact.distance < expected) expected = contact.distance;
         }
+        std::vector<RaycastHit> all;
+        physics().SphereCastAll(ray, radius, maxDistance, mask, all);
+        std::set<const Collider*> allFound;
+        for (const RaycastHit& each : all) allFound.insert(each.collider.Get());
+        EXPECT_EQ(allFound, touched) << "ray " << i;
+        EXPECT_EQ(all.size(), touched.size()) << "ray " << i << ": each collider once";
         RaycastHit hit;
         const bool found = radius == 0.0f ? physics().Raycast(ray, maxDistance, mask, hit)
                                           : physics().SphereCast(ray, radius, hit, maxDistance, mask);
@@ -231,6 +241,10 @@ TEST_F(PhysicsWorldTest, ShorthandsCastInTheCurrentWorld) {
     EXPECT_TRUE(Physics::Raycast(forward, 10.0f, LayerBit(kPegLayer), hit));
     EXPECT_TRUE(Physics::SphereCast(forward, 0.05f, hit));
     EXPECT_FALSE(Physics::SphereCast(Ray(forward.origin, Vec3(0)), 0.05f, hit));  // no direction, no hit
+    std::vector<RaycastHit> hits{hit};
+    Physics::SphereCastAll(forward, 0.05f, 10.0f, LayerBit(kPegLayer), hits);
+    ASSERT_EQ(hits.size(), 1u) << "the earlier hits are cleared";
+    EXPECT_EQ(hits[0].gameObject()->name(), "peg");
 }
 
 }  // namespace

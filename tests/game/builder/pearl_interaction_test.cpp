@@ -107,13 +107,14 @@ TEST_F(PearlInteractionTest, ASwipeInDeleteModeRemovesTheBeadsItCrosses) {
     SwipeRow(1);
     world_.StepSeconds(0.6);
     pearl_->SetInputType(InputTypes::delete_);
-    // The finger goes down on the first peg; the moves over the next three delete.
+    // The finger goes down on the first peg and moves over the next three: the swipe deletes
+    // the four, the one it began on included.
     Swipe({ScreenOf(PegAt(0, 1)), ScreenOf(PegAt(1, 1)), ScreenOf(PegAt(2, 1)), ScreenOf(PegAt(3, 1))});
 
-    EXPECT_EQ(pearl_->curPearl, kColumns - 3);
-    EXPECT_TRUE(Occupied(PegAt(0, 1)));
-    for (int column = 1; column <= 3; ++column) EXPECT_FALSE(Occupied(PegAt(column, 1)));
-    EXPECT_EQ(DeleteSounds(), 3);
+    EXPECT_EQ(pearl_->curPearl, kColumns - 4);
+    for (int column = 0; column <= 3; ++column) EXPECT_FALSE(Occupied(PegAt(column, 1)));
+    EXPECT_TRUE(Occupied(PegAt(4, 1)));
+    EXPECT_EQ(DeleteSounds(), 4);
     ExpectPoolInvariants();
 }
 

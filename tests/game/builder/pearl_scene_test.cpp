@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "engine/assets/asset_loader.h"
 #include "engine/assets/load_queue.h"
+#include "engine/device/screen.h"
+#include "engine/io/paths.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
@@ -186,6 +191,101 @@ TEST_F(PearlSceneTest, ARestoreStartedAtSceneStartWaitsForThePool) {
     int beadSounds = 0;
     for (int i = 0; i < 4; ++i) beadSounds += Starts("bead_" + std::to_string(i));
     EXPECT_EQ(beadSounds, 0);
+}
+
+// Swipes on the square board the game ships (15 × 15 pegs), with real touches.
+class PearlSwipeTest : public test::BuilderFixture {
+protected:
+    PearlSwipeTest() {
+        EXPECT_TRUE(loader_.catalog().LoadFile(std::string(KIVO_CONTENT_DIR) + "/catalog.json").Ok());
+        SetStreamingAssetsPath(std::string(KIVO_CONTENT_DIR) + "/StreamingAssets");
+        OpenBoard("firkant.svg");
+        StepUntilReady();
+        for (GameObject* target : PegTargets()) pegs_.push_back(Vec2(target->transform().localPosition()));
+    }
+
+    static PearlInteraction& Beads() { return *PearlInteraction::Instance(); }
+    static Vec2 ScreenOf(Vec2 peg) {
+        const Vec3 world = Beads().pearlParent->TransformPoint(Vec3(peg, 0.0f));
+        return Vec2(Camera::main()->WorldToScreenPoint(world));
+    }
+    // The board point under a screen point.
+    static Vec2 BoardUnder(Vec2 screen) {
+        Camera& camera = *Camera::main();
+        const Vec3 world = camera.ScreenToWorldPoint({screen.x, screen.y, -camera.transform().localPosition().z});
+        return Vec2(Beads().pearlParent->InverseTransformPoint(world));
+    }
+    Vec2 NearestPeg(Vec2 board) const {
+        return *std::min_element(pegs_.begin(), pegs_.end(), [board](Vec2 a, Vec2 b) {
+            return glm::distance(a, board) < glm::distance(b, board);
+        });
+    }
+    // The pegs of the board's middle row, in the order they show from left to right.
+    std::vector<Vec2> MiddleRow() const {
+        const Vec2 middle = NearestPeg(BoardUnder(Vec2(Screen::width() * 0.4f, Screen::height() * 0.5f)));
+        std::vector<Vec2> row;
+        for (const Vec2& peg : pegs_) {
+            if (std::abs(peg.y - middle.y) < 1e-4f) row.push_back(peg);
+        }
+        std::sort(row.begin(), row.end(), [](Vec2 a, Vec2 b) { return ScreenOf(a).x < ScreenOf(b).x; });
+        return row;
+    }
+    std::vector<Vec2> Placed() const {
+        std::vector<Vec2> placed;
+        for (const Ref<GameObject>& bead : Beads().GetPearlObjects()) placed.push_back(Vec2(bead->transform().localPosition()));
+        return placed;
+    }
+    // Back to an empty board in draw mode, without waiting for delete-all's own return.
+    void Empty() {
+        Beads().DeleteAll();
+        Beads().SetInputType(InputTypes::draw);
+    }
+
+    test::TouchDriver touch_{world_};
+    std::vector<Vec2> pegs_;
+};
+
+// The finger rests beside a peg, towards the middle of the screen or away from it, at points
+// where the cast reaches several pegs: the bead lands on the peg nearest the finger.
+TEST_F(PearlSwipeTest, ASwipedBeadLandsOnThePegNearestTheFinger) {
+    const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
+    int checked = 0;
+    for (std::size_t i = 0; i < pegs_.size(); i += 13) {
+        const Vec2 peg = ScreenOf(pegs_[i]);
+        for (const float towardsCentre : {0.4f, -0.4f}) {
+            SCOPED_TRACE("peg " + std::to_string(i) + (towardsCentre > 0 ? ", towards the centre" : ", outwards"));
+            const Vec2 pitch = ScreenOf(pegs_[i] + Vec2(0.044f, 0.0f)) - peg;
+            const Vec2 finger = peg + glm::normalize(centre - peg) * glm::length(pitch) * towardsCentre;
+            touch_.Down(finger + Vec2(0.0f, 2.0f));
+            touch_.Move(finger);
+            touch_.Up(finger);
+            ASSERT_EQ(Placed().size(), 1u);
+            EXPECT_EQ(Placed()[0], NearestPeg(BoardUnder(finger)));
+            Empty();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 30);
+}
+
+// At 30 frames a second a fast finger crosses two or three pegs between frames: every peg of
+// the row fills, in the order crossed, the one the swipe began on first.
+TEST_F(PearlSwipeTest, AFastSwipeAt30FramesASecondLeavesNoHole) {
+    world_.SetFixedStep(1.0 / 30.0);
+    const std::vector<Vec2> row = MiddleRow();
+    ASSERT_EQ(row.size(), 15u);
+    const Vec2 from = ScreenOf(row.front());
+    const Vec2 to = ScreenOf(row.back());
+    for (const float pixelsPerSecond : {600.0f, 1500.0f, 3000.0f}) {
+        SCOPED_TRACE(std::to_string(pixelsPerSecond) + " pixels a second");
+        const int frames = static_cast<int>(std::ceil(glm::distance(from, to) / pixelsPerSecond * 30.0f));
+        touch_.Drag(from, to, frames);
+        EXPECT_EQ(Placed(), row);
+        Empty();
+        touch_.Drag(to, from, frames);
+        EXPECT_EQ(Placed(), std::vector<Vec2>(row.rbegin(), row.rend())) << "back the other way";
+        Empty();
+    }
 }
 
 }  // namespace
