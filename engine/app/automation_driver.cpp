@@ -219,8 +219,10 @@ std::string AutomationDriver::ExpectSafe(const ScriptPoint& point) {
     }
     auto corners = [](const PixelRect& r) {
         const PixelRect s = ScreenToScriptRect(r);
-        return "(" + Trimmed(s.x, 1) + ", " + Trimmed(s.y, 1) + ")-(" + Trimmed(s.x + s.width, 1) + ", " +
-               Trimmed(s.y + s.height, 1) + ")";
+        std::string text = "(";
+        text += Trimmed(s.x, 1) + ", " + Trimmed(s.y, 1) + ")-(" + Trimmed(s.x + s.width, 1) + ", " +
+                Trimmed(s.y + s.height, 1) + ")";
+        return text;
     };
     return point.text + " lies at " + corners(area) + ", not inside the safe area " + corners(safe);
 }
