@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,21 +32,20 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr unsigned kSeed = 16;
-// Kills in all, shared by runs in data folders of their own side by side; each run of the game
-// costs under a second of processor time, so the whole test stays short on two cores.
+// Data folders of their own, side by side, each with the ten kills of kLives: 40 in all. Each
+// run of the game costs under a second of processor time, so the test stays short on two cores.
 constexpr int kFolders = 4;
-constexpr int kKillsPerFolder = 10;
 constexpr const char* kBoardKey = "Pegboard_stjerne.svg";
 constexpr const char* kProgressKey = "game_state_V_1.1";
 constexpr const char* kProgress =
     R"({"islandStates":{"Pirate":{"contentContainerStates":{"Pack02":{"lastCompletedIndex":0,"selectablePatternStates":[)"
     R"({"unlocked":true,"completed":true,"useGreyScaleBuilder":false,"spritePath":"a"}]}}}}})";
 
-// One life of the game: it starts and shows what it found, irons three beads on the star board
-// (the store saved with the board as its snapshot, the piece, the store saved without it; a
-// board left by a killed life comes back with its beads first) and takes a photo of the new
-// piece (the capture and its copy into the album).
-constexpr const char* kLife = R"(until scene MainMenu 30
+// The lives of the game take turns: one leaves the star board with two beads (the store saved
+// with its snapshot), the next irons it with a third (the store saved with the board as its
+// snapshot, the piece, the store saved without it) and takes a photo of the new piece (the
+// capture and its copy into the album). Each first shows what its start found.
+constexpr const char* kLeave = R"(until scene MainMenu 30
 dump prefs STARTED
 wait 2.5
 tap @stjerne
@@ -52,6 +53,15 @@ until scene Builder 20
 wait 1.5
 tap peg:0
 tap peg:1
+tap @BackButton
+until scene MainMenu 20
+)";
+constexpr const char* kIron = R"(until scene MainMenu 30
+dump prefs STARTED
+wait 2.5
+tap @stjerne
+until scene Builder 20
+wait 1.5
 tap peg:2
 tap @IronButton
 wait 2
@@ -62,25 +72,23 @@ wait 2.5
 tap @PhotoButton
 until log "Saved the photo" 10
 )";
-
 // The start after the last kill, to its menu only.
 constexpr const char* kLastStart = "until scene MainMenu 30\ndump prefs STARTED\nquit\n";
 
-// When a life is killed: anywhere in it, or within a few milliseconds of a new file showing in
-// a folder: the writes of the store (the data folder), of the piece, of the photo's capture and
-// of its copy into the album are each under way then.
-struct KillMoment {
+// A life and when it is killed: anywhere in it, or within a few milliseconds of a new file
+// showing in a folder, while the store (the data folder), the piece, the photo's capture or
+// its copy into the album is being written.
+struct Life {
+    const char* script;
     const char* folder;  // none for anywhere
     int withinMilliseconds;
 };
-constexpr KillMoment kMoments[] = {
-    {nullptr, 4000}, {"data/Pearls", 6}, {"data", 6}, {"data/Photo", 6}, {"pictures/KIVO", 6},
+constexpr Life kLives[] = {
+    {"leave.txt", nullptr, 3000}, {"iron.txt", "data/Pearls", 6},    {"leave.txt", "data", 6},
+    {"iron.txt", "data", 6},      {"leave.txt", nullptr, 3000},     {"iron.txt", "data/Photo", 6},
+    {"leave.txt", "data", 6},     {"iron.txt", "data/Pearls", 6},    {"leave.txt", nullptr, 3000},
+    {"iron.txt", "pictures/KIVO", 6},
 };
-
-std::set<std::string> Everything(const std::string& folder) {
-    const std::vector<std::string> names = ListFiles(folder, "*").value;
-    return {names.begin(), names.end()};
-}
 
 long long ModifiedNanoseconds(const std::string& path) {
     struct stat info {};
@@ -92,10 +100,15 @@ long long ModifiedNanoseconds(const std::string& path) {
 class Lives {
 public:
     Lives(const std::string& folder, unsigned seed) : folder_(folder), random_(seed) {
+        // The watched folders, which the game would make as it needs them.
+        for (const char* folder : {"data/Pearls", "data/Photo", "pictures/KIVO"}) {
+            if (!CreateDirectory(folder_ + "/" + folder).Ok()) Fail(std::string("could not make ") + folder);
+        }
         Preferences seeded(Data("preferences.json"));
         seeded.SetString(kProgressKey, kProgress);
         if (!seeded.Save().Ok()) Fail("could not seed the store");
-        for (const auto& [name, text] : {std::pair{"life.txt", kLife}, std::pair{"last.txt", kLastStart}}) {
+        for (const auto& [name, text] :
+             {std::pair{"leave.txt", kLeave}, std::pair{"iron.txt", kIron}, std::pair{"last.txt", kLastStart}}) {
             std::string script = text;
             script.replace(script.find("STARTED"), 7, Started());
             if (!WriteAllText(folder_ + "/" + name, script).Ok()) Fail("could not write the script");
@@ -103,8 +116,8 @@ public:
     }
 
     void Run() {
-        for (int life = 0; life < kKillsPerFolder && failures_.empty(); ++life) {
-            Live("life.txt", &kMoments[life % std::size(kMoments)]);
+        for (const Life& life : kLives) {
+            if (failures_.empty()) Live(life.script, &life);
         }
         if (failures_.empty()) Live("last.txt", nullptr);
     }
@@ -118,7 +131,7 @@ private:
 
     // Starts the game with the script, checks what the start found and kills it at the
     // moment; without one the game runs to the script's end.
-    void Live(const char* script, const KillMoment* moment) {
+    void Live(const char* script, const Life* moment) {
         ++life_;
         const std::string started = Started();
         const std::string log = folder_ + "/err.txt";
@@ -184,17 +197,19 @@ private:
         return ::waitid(P_PID, static_cast<id_t>(game), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == game;
     }
 
-    void WaitForNewFile(pid_t game, const KillMoment& moment) const {
+    // Watched rather than polled: the kill follows the file within a fraction of a millisecond.
+    void WaitForNewFile(pid_t game, const Life& moment) const {
         if (moment.folder == nullptr) return;
-        const std::string folder = folder_ + "/" + moment.folder;
-        const std::set<std::string> before = Everything(folder);
-        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(30);
-        while (Clock::now() < giveUp && !HasEnded(game)) {
-            for (const std::string& name : Everything(folder)) {
-                if (!before.contains(name)) return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, (folder_ + "/" + moment.folder).c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+            if (watch >= 0) ::close(watch);
+            return;
         }
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(30);
+        pollfd event{watch, POLLIN, 0};
+        while (Clock::now() < giveUp && !HasEnded(game) && ::poll(&event, 1, 20) == 0) {
+        }
+        ::close(watch);
     }
 
     // What the start found, as the running game holds it: the game goes on meanwhile, so a
