@@ -29,10 +29,10 @@ constexpr const char* kStarBoardWithABead =
 // with the built content, each run in a data folder of its own.
 class ControlsRunTest : public ::testing::Test {
 protected:
-    int Run(const std::string& script) {
+    int Run(const std::string& script, const std::string& size = "1280x800") {
         EXPECT_TRUE(WriteAllText(folder_ / "run.txt", script).Ok());
         const std::string command = "cd '" + folder_.path() + "' && '" + KIVO_BINARY +
-                                    "' --headless --script run.txt --data-dir data --size 1280x800 >out 2>err";
+                                    "' --headless --script run.txt --data-dir data --size " + size + " >out 2>err";
         return WEXITSTATUS(std::system(command.c_str()));
     }
     std::string Err() const { return ReadAllText(folder_ / "err").value; }
@@ -125,6 +125,28 @@ TEST_F(ControlsRunTest, ClosingTheCreatorsDialogPutsNoStrayBeadIntoTheNextExport
         const std::string pattern = ReadAllText(text).value;
         EXPECT_EQ(std::count(pattern.begin(), pattern.end(), '*'), 1) << pattern;
     }
+}
+
+// On a narrow screen the open drawer's handle lies over the star board: tapping it open and shut
+// places no bead, so the board is left empty and no snapshot of it is kept.
+TEST_F(ControlsRunTest, TapsOnTheDrawerHandlePlaceNoBead) {
+    ASSERT_EQ(Run("until scene MainMenu 20\n"
+                  "wait 6\n"
+                  "tap @RainbowRing/BoardRing/stjerne\n"
+                  "until scene Builder 20\n"
+                  "wait 3\n"
+                  "tap @DrawerHandle\n"
+                  "wait 1\n"
+                  "tap @DrawerHandle\n"
+                  "wait 1\n"
+                  "tap @BackButton\n"
+                  "until scene MainMenu 20\n"
+                  "dump prefs prefs.json\n",
+                  "800x768"),
+              0)
+        << Err();
+    const nlohmann::json prefs = Prefs("prefs.json");
+    EXPECT_FALSE(prefs.contains("Pegboard_stjerne.svg")) << prefs.dump();
 }
 
 }  // namespace
