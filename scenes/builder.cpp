@@ -77,6 +77,7 @@ constexpr float kButtonSize = 100.0f;
 constexpr float kButtonColumnX = 70.0f;
 
 constexpr int kColourButtonSize = 80;
+constexpr float kDrawerWidth = 420.0f;
 // The drawer (840 high) rests with its middle 420 units above the screen's bottom, so its top
 // lies beyond the 768 units of the canvas; the palette's column keeps 8 units clear of both
 // edges, and its first colour shows whole.
@@ -369,6 +370,15 @@ Slider* AddZoomSlider(Scene& scene, RectTransform& canvas) {
     return slider;
 }
 
+// A part of the drawer at its left edge (the drawer's pivot), centred at y: inside it from the
+// edge, or with pivotX 1 outside it.
+void AlongLeftEdge(RectTransform& rect, Vec2 size, float y, float pivotX = 0.0f) {
+    rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    rect.SetPivot({pivotX, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition({0.0f, y});
+}
+
 // The palette drawer on the right: a container at the screen's lower-right corner (it moves
 // aside in navigation mode) holding the drawer, which slides between 94 and 270 units in from
 // the edge; its handle sticks out on the left, and the palette is a column in a scroll view.
@@ -382,28 +392,23 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     Image* drawer = AddArtImage(scene, "MaterialDrawer", corner, UiSprites::kDrawerPanel);
     RectTransform& drawerRect = *drawer->rectTransform();
     drawerRect.SetPivot({0.0f, 0.5f});
-    drawerRect.SetSizeDelta({300.0f, 840.0f});
+    // Wider than it opens, so that open it reaches past a notch's inset to the screen's edge.
+    drawerRect.SetSizeDelta({kDrawerWidth, 840.0f});
     drawerRect.SetLocalPosition({-94.0f, 420.0f, 0.0f});
     ui.materialDrawer = &drawer->gameObject();
 
     Image* glow = AddImage(scene, "FluorescentButtonBackground", drawerRect, Color32{120, 60, 200, 200});
-    glow->rectTransform()->SetPivot({0.0f, 0.5f});
-    glow->rectTransform()->SetSizeDelta({94.0f, kPaletteHeight});
-    glow->rectTransform()->SetAnchoredPosition({-150.0f, kPaletteCentre});
+    AlongLeftEdge(*glow->rectTransform(), {94.0f, kPaletteHeight}, kPaletteCentre);
     glow->raycastTarget = false;
     glow->gameObject().SetActive(false);
     ui.fluorescentButtonBackground = &glow->gameObject();
 
     Image* handle = AddArtImage(scene, "DrawerHandle", drawerRect, UiSprites::kDrawerHandle);
-    handle->rectTransform()->SetPivot({1.0f, 0.5f});
-    handle->rectTransform()->SetSizeDelta({48.0f, 160.0f});
-    handle->rectTransform()->SetAnchoredPosition({-150.0f, 0.0f});
+    AlongLeftEdge(*handle->rectTransform(), {48.0f, 160.0f}, 0.0f, 1.0f);
     ui.drawerHandle = &handle->gameObject();
 
     RectTransform& view = AddRect(scene, "ScrollView", &drawerRect);
-    view.SetPivot({0.0f, 0.5f});
-    view.SetSizeDelta({94.0f, kPaletteHeight});
-    view.SetAnchoredPosition({-150.0f, kPaletteCentre});
+    AlongLeftEdge(view, {94.0f, kPaletteHeight}, kPaletteCentre);
     ui.scrollRect = view.gameObject().AddComponent<ScrollRect>();
     ui.scrollRect->horizontal = false;
     ui.scrollRect->movementType = ScrollMovement::Clamped;

@@ -17,8 +17,8 @@ constexpr Vec3 kBackBtnNotchShift{20.0f, -20.0f, 0.0f};
 constexpr Vec3 kIronBtnNotchShift{20.0f, 20.0f, 0.0f};
 // The side of the screen away from the notch.
 constexpr float kFarSideShift = 20.0f;
-constexpr float kButtonColumnRaise = 80.0f;
 
+constexpr float kParkedMargin = 20.0f;
 constexpr float kBackAside = -115.0f;
 constexpr float kButtonsAside = -200.0f;
 constexpr float kIronAside = -115.0f;
@@ -108,7 +108,8 @@ Vec3 NavigationControl::LeftAside(const Ref<GameObject>& object, const Vec3& res
     const RectTransform* rect = object ? AsRectTransform(&object->transform()) : nullptr;
     const RectTransform* parent = rect != nullptr ? AsRectTransform(rect->parent()) : nullptr;
     if (parent == nullptr) return Vec3(shift, 0.0f, 0.0f);
-    const float screenLeft = parent->rect().x - Insets().x;
+    // The margin takes in what reaches past a control's rect, as the slider's round handle does.
+    const float screenLeft = parent->rect().x - Insets().x - kParkedMargin;
     const float right = rest.x + rect->rect().x + rect->rect().width;
     return Vec3(std::min(shift, screenLeft - right), 0.0f, 0.0f);
 }
@@ -119,7 +120,9 @@ void NavigationControl::SetupCustomUI() {
     if (orientation == ScreenOrientation::LandscapeLeft) {
         zoomSliderPos = defaultZoomSliderPos + Vec3(n, 0.0f, 0.0f);
         matBtnPos = defaultMatBtnPos;
-        const Vec3 column(n, kButtonColumnRaise, 0.0f);
+        // The column moves sideways only: raised, the zoom button would cover the back button,
+        // which the notch layout moves down.
+        const Vec3 column(n, 0.0f, 0.0f);
         zoomBtnPos = defaultZoomBtnPos + column;
         lightBtnPos = defaultLightBtnPos + column;
         delBtnPos = defaultDelBtnPos + column;
@@ -127,7 +130,7 @@ void NavigationControl::SetupCustomUI() {
     } else if (orientation == ScreenOrientation::LandscapeRight) {
         zoomSliderPos = defaultZoomSliderPos + Vec3(kFarSideShift, 0.0f, 0.0f);
         matBtnPos = defaultMatBtnPos + Vec3(-n, 0.0f, 0.0f);
-        const Vec3 column(kFarSideShift, kButtonColumnRaise, 0.0f);
+        const Vec3 column(kFarSideShift, 0.0f, 0.0f);
         zoomBtnPos = defaultZoomBtnPos + column;
         lightBtnPos = defaultLightBtnPos + column;
         delBtnPos = defaultDelBtnPos + column;

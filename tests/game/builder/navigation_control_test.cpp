@@ -268,8 +268,8 @@ TEST_P(NotchLayoutTest, TheControlsStayAwayFromTheNotch) {
 // Other orientations keep the scene's places (the builder is meant for landscape).
 INSTANTIATE_TEST_SUITE_P(
     Orientations, NotchLayoutTest,
-    ::testing::Values(NotchLayoutCase{"LandscapeLeft", ScreenOrientation::LandscapeLeft, {70, 0, 0}, {0, 0, 0}, {70, 80, 0}},
-                      NotchLayoutCase{"LandscapeRight", ScreenOrientation::LandscapeRight, {20, 0, 0}, {-70, 0, 0}, {20, 80, 0}},
+    ::testing::Values(NotchLayoutCase{"LandscapeLeft", ScreenOrientation::LandscapeLeft, {70, 0, 0}, {0, 0, 0}, {70, 0, 0}},
+                      NotchLayoutCase{"LandscapeRight", ScreenOrientation::LandscapeRight, {20, 0, 0}, {-70, 0, 0}, {20, 0, 0}},
                       NotchLayoutCase{"Portrait", ScreenOrientation::Portrait, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -283,14 +283,14 @@ TEST_F(NotchedNavigationTest, TurningTheScreenKeepsNavigationModeAndMovesTheCont
     EXPECT_TRUE(nav_->navMode);
     EXPECT_FALSE(beads_->ready());
     EXPECT_EQ(nav_->curScreenOrientation, ScreenOrientation::LandscapeRight);
-    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0) + Vec3(-200, 0, 0));
+    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 0, 0) + Vec3(-200, 0, 0));
     EXPECT_EQ(Pos(slider_), nav_->defaultZoomSliderPos + Vec3(20, 0, 0));
     EXPECT_EQ(Pos(materialButtons_), nav_->defaultMatBtnPos + Vec3(-70 + 170, 0, 0));
 
     Tap(*exitBtn_);
     Settle();
     EXPECT_TRUE(beads_->ready());
-    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0));
+    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 0, 0));
 }
 
 TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputOff) {
@@ -299,7 +299,7 @@ TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputO
     world_.Step();
     Settle();
     EXPECT_FALSE(beads_->ready());
-    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 80, 0));
+    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 0, 0));
 }
 
 
