@@ -1,11 +1,13 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/app_main.h"
 #include "engine/app/app_options.h"
 #include "kivo/kivo_game.h"
 #include "kivo/piece_dump.h"
+#include "kivo/sheet_command.h"
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "piece") {
@@ -19,6 +21,11 @@ int main(int argc, char** argv) {
                                      : kivo::PieceBench(argv[3], std::cout, std::cerr);
         }
     }
+#ifdef KIVO_SHEET_COMMAND
+    if (argc >= 2 && std::string_view(argv[1]) == "sheet") {
+        return kivo::SheetCommand(std::vector<std::string>(argv + 2, argv + argc), KIVO_DEFAULT_CONTENT_DIR, std::cerr);
+    }
+#endif
     kivo::AppOptionsParse parse = kivo::ParseAppOptions(argc, argv);
     std::string error = parse.error;
     if (parse.Ok() && !parse.options.help) kivo::CheckGameOptions(parse.options, error);

@@ -30,7 +30,9 @@
 #include "game/menu/background_controller.h"
 #include "game/menu/scale_on_click.h"
 #include "game/menu/season_controller_menu.h"
+#include "game/sheet/print_sheet.h"
 #include "scenes/kept_objects.h"
+#include "scenes/builder.h"
 #include "scenes/ui_art.h"
 #include "scenes/ui_parts.h"
 
@@ -325,6 +327,30 @@ SelectablePattern* AddPatternButton(Scene& scene, Transform& row, int index) {
     return pattern;
 }
 
+// The printer button of the selection screen: the sheet of the pattern the screen puts forward
+// (the sunbeams' one, to play next), and the white flash over everything that says it was made.
+void AddPrint(Scene& scene, RectTransform& container, SelectPatternUIController& screen) {
+    Image* printImage = AddArtImage(scene, "PrintButton", container, UiSprites::kPrint);
+    Place(*printImage->rectTransform(), {1.0f, 0.0f}, {-80.0f, 80.0f}, Vec2(100.0f));
+    auto* printButton = printImage->gameObject().AddComponent<Button>();
+    ShowButtonArt(*printImage, *printButton, UiSprites::kPrint);
+
+    Image* flash = AddImage(scene, "PrintFlash", container, Color32{255, 255, 255, 255});
+    Stretch(*flash->rectTransform());
+    flash->raycastTarget = false;
+    flash->gameObject().SetActive(false);
+    auto* print = container.gameObject().AddComponent<PrintSheet>();
+    print->flash = flash;
+    print->svgScaleFactor = kBuilderScaleFactor;
+    printButton->onClick.AddListener(
+        [print = Ref<PrintSheet>(print), screen = Ref<SelectPatternUIController>(&screen)] {
+            if (!print || !screen) return;
+            if (const SelectablePattern* pattern = screen->GetUncompletedUnlockedPattern()) {
+                print->PrintPattern(pattern->PatternFileName(), pattern->state->useGreyScaleBuilder);
+            }
+        });
+}
+
 // The overlay that opens on a pack: dim, the three pattern buttons with sunbeams behind the
 // one to play next, the bead row, the back button, the white flash and the padlock particles.
 SelectPatternUIController* AddSelectionScreen(Scene& scene, RectTransform& canvas) {
@@ -377,6 +403,7 @@ SelectPatternUIController* AddSelectionScreen(Scene& scene, RectTransform& canva
     flash->gameObject().SetActive(false);
     screen->whiteFlash = flash;
     screen->unlockPadlockParticles = AddSparkles(scene, "PadlockParticles", container, 24);
+    AddPrint(scene, container, *screen);
     return screen;
 }
 

@@ -33,6 +33,7 @@
 #include "game/builder/extend_listener.h"
 #include "game/builder/pearl_templates.h"
 #include "game/finishing/gallery_templates.h"
+#include "game/finishing/pearl_properties.h"
 #include "game/finishing/populate_gallery.h"
 #include "game/frame/ui_navigation.h"
 #include "game/islands/island_radial_progress.h"
@@ -44,6 +45,8 @@
 #include "game/menu/spin_gallery.h"
 #include "game/menu/take_screenshot.h"
 #include "game/menu/traffic_island_animation.h"
+#include "game/sheet/print_sheet.h"
+#include "scenes/builder.h"
 #include "scenes/kept_objects.h"
 #include "scenes/menu_boards.h"
 #include "scenes/menu_islands.h"
@@ -215,6 +218,7 @@ struct MenuUi {
     Button* closeInspection = nullptr;
     GameObject* inputContainer = nullptr;
     Button* photo = nullptr;
+    Button* print = nullptr;
     Button* lightSwitch = nullptr;
     ConfirmPanel deletePanel;
     Image* flash = nullptr;
@@ -473,15 +477,17 @@ constexpr float kPanelButtonSize = 90.0f;
 void AddInspectionPanel(Scene& scene, RectTransform& canvas, MenuUi& ui) {
     RectTransform& panel = AddRect(scene, "InputContainer", &canvas);
     panel.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    panel.SetSizeDelta({kPanelButtonSize, 400.0f});
+    panel.SetSizeDelta({kPanelButtonSize, 500.0f});
     panel.SetAnchoredPosition({kPanelButtonSize * 0.5f + 2.0f, 0.0f});
     ui.inputContainer = &panel.gameObject();
     ui.photo =
-        AddArtButton(scene, "PhotoButton", panel, Vec2(0.5f), {0.0f, 130.0f}, UiSprites::kPhoto, kPanelButtonSize);
+        AddArtButton(scene, "PhotoButton", panel, Vec2(0.5f), {0.0f, 180.0f}, UiSprites::kPhoto, kPanelButtonSize);
+    ui.print =
+        AddArtButton(scene, "PrintButton", panel, Vec2(0.5f), {0.0f, 60.0f}, UiSprites::kPrint, kPanelButtonSize);
     ui.lightSwitch =
-        AddArtButton(scene, "LightButton", panel, Vec2(0.5f), {0.0f, 0.0f}, UiSprites::kLight, kPanelButtonSize);
+        AddArtButton(scene, "LightButton", panel, Vec2(0.5f), {0.0f, -60.0f}, UiSprites::kLight, kPanelButtonSize);
     ui.deletePanel =
-        AddConfirmPanel(scene, panel, "Delete", Vec2(0.5f), {0.0f, -130.0f}, UiSprites::kDelete, kPanelButtonSize);
+        AddConfirmPanel(scene, panel, "Delete", Vec2(0.5f), {0.0f, -180.0f}, UiSprites::kDelete, kPanelButtonSize);
 }
 
 MenuUi AddCanvas(Scene& scene) {
@@ -653,6 +659,19 @@ void AddPhoto(Scene& scene, const MenuUi& ui) {
     ui.photo->onClick.AddListener(Call<TakeScreenshot>(*photo, [](TakeScreenshot& t) { t.DoTakeScreenshot(); }));
 }
 
+// The inspected piece's sheet.
+void AddPrint(Scene& scene, const MenuUi& ui, const PearlSelection& selection) {
+    auto* print = scene.CreateGameObject("PrintSheet")->AddComponent<PrintSheet>();
+    print->flash = ui.flash;
+    print->svgScaleFactor = kBuilderScaleFactor;
+    ui.print->onClick.AddListener([print = Ref<PrintSheet>(print), selection = Ref<const PearlSelection>(&selection)] {
+        if (!print || !selection || !selection->curSelection) return;
+        if (const auto* piece = selection->curSelection->GetComponent<PearlProperties>()) {
+            print->PrintPiece(piece->GetFilePath());
+        }
+    });
+}
+
 void AddEffects(Scene& scene) {
     auto* fx = scene.CreateGameObject("FXManager")->AddComponent<FXManager>();
     fx->puffFxPrefab = PuffFxTemplate();
@@ -695,6 +714,7 @@ void BuildMainMenuScene(Scene& scene) {
     light->uiRoot = &ui.canvas->transform();
     ui.lightSwitch->onClick.AddListener(Call<LightControl>(*light, [](LightControl& l) { l.ToggleLight(false); }));
     AddPhoto(scene, ui);
+    AddPrint(scene, ui, *controller->GetComponent<PearlSelection>());
     scene.CreateGameObject("ExtendListener")->AddComponent<ExtendListener>();
     AddEffects(scene);
 }

@@ -42,13 +42,7 @@ std::optional<PegLayout> ReadLayout(std::string_view name) {
 }
 
 std::optional<BackPlateData> ReadPlate(const AssetCatalog& catalog, std::string_view name) {
-    const std::string address = "Pegboards/" + std::string(name);
-    const CatalogEntry* entry = catalog.Find(address);
-    if (entry == nullptr) {
-        Log::Error("Failed to load file. Reason: no asset at \"" + address + "\"");
-        return std::nullopt;
-    }
-    IoResult<std::string> json = ReadStoredText(catalog.PathOf(*entry), kMaxContentFileBytes);
+    IoResult<std::string> json = catalog.ReadTextNow("Pegboards/" + std::string(name));
     if (!json.Ok()) {
         Log::Error("Failed to load file. Reason: " + json.error);
         return std::nullopt;

@@ -16,8 +16,12 @@ packages=(
   libcurl4-openssl-dev
   # the UI art, drawn from its SVG sources at build time
   librsvg2-dev
+  # the printable bead sheets, drawn as PDF
+  libcairo2-dev libfontconfig-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the sheet tests read the printed PDF back as text and pictures
+  poppler-utils
   # a display server of its own for the window tests, its software OpenGL, and a mouse to click it with
   xvfb xdotool libgl1-mesa-dri
   # OpenGL without a display server for headless runs and screenshot tests: EGL on Mesa's surfaceless platform

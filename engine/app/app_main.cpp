@@ -16,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
 #include "engine/device/application.h"
+#include "engine/device/document_viewer.h"
 #include "engine/render/gl/camera_clear.h"
 #include "engine/render/render_system.h"
 #include "engine/store/preferences.h"
@@ -170,6 +171,8 @@ int RunWindow(const AppOptions& options, const GameEntry& game, std::ostream& er
         return 1;
     }
     ApplyScreenGeometry(options.width, options.height, options.notch);
+    // Only a player at a desktop wants a printed sheet opened for them.
+    DocumentViewer::SetEnabled(true);
     std::unique_ptr<SdlWindow> window;
     int status = 0;
     if (!RunWorld(options, game, window, err, status)) return 1;

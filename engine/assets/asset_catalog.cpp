@@ -77,4 +77,10 @@ const CatalogEntry* AssetCatalog::Find(std::string_view address) const {
 
 std::string AssetCatalog::PathOf(const CatalogEntry& entry) const { return contentRoot_ + "/" + entry.file; }
 
+IoResult<std::string> AssetCatalog::ReadTextNow(std::string_view address) const {
+    const CatalogEntry* entry = Find(address);
+    if (entry == nullptr) return IoResult<std::string>::Failure("no asset at \"" + std::string(address) + "\"");
+    return ReadStoredText(PathOf(*entry), kMaxContentFileBytes);
+}
+
 }  // namespace kivo

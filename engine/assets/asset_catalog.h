@@ -37,6 +37,9 @@ public:
     void SetContentRoot(std::string folder) { contentRoot_ = std::move(folder); }
     const std::string& contentRoot() const { return contentRoot_; }
     std::string PathOf(const CatalogEntry& entry) const;
+    // The whole text of the asset at the address, read now; fails with "no asset at "…"" or
+    // the read's reason.
+    IoResult<std::string> ReadTextNow(std::string_view address) const;
 
 private:
     std::map<std::string, CatalogEntry, std::less<>> entries_;

@@ -18,7 +18,7 @@ TEST(UiArtTest, EveryNamedSpriteAndEveryButtonsPressedStateIsInTheBuiltAtlas) {
     LogCapture log;
     for (const std::string_view button :
          {UiSprites::kBack, UiSprites::kZoom, UiSprites::kLight, UiSprites::kDelete, UiSprites::kDeleteOn,
-          UiSprites::kDeleteAll, UiSprites::kDeleteAllOpen, UiSprites::kIron, UiSprites::kPhoto,
+          UiSprites::kDeleteAll, UiSprites::kDeleteAllOpen, UiSprites::kIron, UiSprites::kPhoto, UiSprites::kPrint, UiSprites::kUndo, UiSprites::kRedo,
           UiSprites::kGalleryOpen, UiSprites::kGalleryClose, UiSprites::kNextPage, UiSprites::kPreviousPage,
           UiSprites::kMuteOn, UiSprites::kMuteOff, UiSprites::kConfirm, UiSprites::kCancel}) {
         EXPECT_EQ(UiSprite(world, button)->nativeSize(), Vec2(128.0f)) << button;
