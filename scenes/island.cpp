@@ -330,7 +330,7 @@ SelectablePattern* AddPatternButton(Scene& scene, Transform& row, int index) {
 // The printer button of the selection screen: the sheet of the pattern the screen puts forward
 // (the sunbeams' one, to play next), and the white flash over everything that says it was made.
 void AddPrint(Scene& scene, RectTransform& container, SelectPatternUIController& screen) {
-    Image* printImage = AddArtImage(scene, "PrintButton", container, UiSprites::kPrint);
+    Image* printImage = AddArtImage(scene, "PrintButton", AddSafeArea(scene, container), UiSprites::kPrint);
     Place(*printImage->rectTransform(), {1.0f, 0.0f}, {-80.0f, 80.0f}, Vec2(100.0f));
     auto* printButton = printImage->gameObject().AddComponent<Button>();
     ShowButtonArt(*printImage, *printButton, UiSprites::kPrint);
