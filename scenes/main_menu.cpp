@@ -561,6 +561,7 @@ PopulateGallery* AddGallery(GameObject& controller, const MenuWorld& world, cons
     gallery->vertexColorGlow = materials.vertexColorGlow;
     gallery->galleryParent = world.galleryParent;
     gallery->planetParent = &world.planet->transform();
+    gallery->pieceTurn = kInspectedPieceTurn;
     gallery->rainbowObj = world.rainbow;
     gallery->rainbowRotator = &world.rainbowRing->transform();
     gallery->openGalleryBtn = &ui.openGallery->gameObject();

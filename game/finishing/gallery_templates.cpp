@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/physics/sphere_collider.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,8 +17,6 @@
 namespace kivo {
 namespace {
 
-// Half the diagonal of the largest board's piece, about 29 pegs across.
-constexpr float kPieceColliderRadius = 0.9f;
 constexpr float kGlowQuadSize = 0.1f;
 constexpr int kGlowSpotSize = 32;
 
@@ -73,7 +71,8 @@ Template IronedPearlsTemplate(std::shared_ptr<Material> lightMaterial, std::shar
         auto* light = root->AddComponent<CombinedPearlsLightBehaviour>();
         light->lightMaterialFallback = lightMaterial;
         light->darkMaterialFallback = darkMaterial;
-        root->AddComponent<SphereCollider>()->SetRadius(kPieceColliderRadius);
+        // Fitted to the picture when the piece is built.
+        root->AddComponent<BoxCollider>();
         for (const char* name : {"CombinedPearls", "ExtraPearls"}) {
             GameObject* holder = scene.CreateGameObject(name, &root->transform());
             holder->SetLayer(layer);

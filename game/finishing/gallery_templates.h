@@ -33,7 +33,7 @@ struct GalleryMaterials {
 GalleryMaterials CreateGalleryMaterials();
 
 // A piece: the root "IronedPearls" on the given layer with PearlProperties, a
-// CombinedPearlsLightBehaviour with the two fallback materials and a sphere collider that a
+// CombinedPearlsLightBehaviour with the two fallback materials and a box collider that a
 // tap can hit, and two inactive mesh holders "CombinedPearls" and "ExtraPearls" drawn with the
 // light material.
 Template IronedPearlsTemplate(std::shared_ptr<Material> lightMaterial, std::shared_ptr<Material> darkMaterial,

@@ -9,7 +9,10 @@
 #include "engine/device/busy_indicator.h"
 #include "engine/io/files.h"
 #include "engine/io/paths.h"
+#include "engine/math/bounds.h"
 #include "engine/math/rotation.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/finishing/bead_mesh.h"
@@ -117,16 +120,33 @@ void PopulateGallery::RefreshGallery(bool showActivity) {
     BusyIndicator::Stop();
 }
 
-// The piece faces the planet's centre, turned half about its own z and mirrored in x.
+// The piece takes its place's turn, mirrored in x as the writer stores it.
 void PopulateGallery::PlaceOnPage(Transform& piece, Transform& place) {
     piece.SetParent(&place);
     piece.SetLocalPosition(Vec3(0.0f));
-    const Vec3 planet = planetParent ? planetParent->localPosition() : Vec3(0.0f);
-    piece.SetRotation(LookRotation(planet - piece.position()));
-    piece.SetLocalRotation(piece.localRotation() * Euler(0.0f, 0.0f, 180.0f));
+    piece.SetLocalRotation(kIdentityRotation);
     Vec3 scale = piece.localScale();
     scale.x = -scale.x;
     piece.SetLocalScale(scale);
+    FacePlacesToCamera();
+}
+
+// After the sphere has moved this frame: a piece turned with the sphere would show its edge at
+// the sphere's sides, so each place looks at the camera from wherever the spin has taken it.
+void PopulateGallery::LateUpdate() {
+    if (galleryParent && galleryParent->gameObject().activeInHierarchy()) FacePlacesToCamera();
+}
+
+void PopulateGallery::FacePlacesToCamera() {
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) return;
+    const Transform& view = camera->transform();
+    const Quat turn = Euler(pieceTurn);
+    for (const Ref<GameObject>& marker : markers) {
+        if (!marker) continue;
+        Transform& place = marker->transform();
+        place.SetRotation(LookRotation(place.position() - view.position(), view.up()) * turn);
+    }
 }
 
 void PopulateGallery::ToggleGalleryContent(bool enabled) {
@@ -214,6 +234,8 @@ GameObject* PopulateGallery::BuildPiece(const std::string& path) {
     meshPearls = BeadMesh(positions, colors, 0, mainCount);
     // 32-bit indices: the extra mesh takes every bead beyond the first mesh, however many.
     std::shared_ptr<Mesh> extraMesh = n > mainCount ? BeadMesh(positions, colors, mainCount, n - mainCount) : nullptr;
+    Bounds picture = meshPearls->bounds();
+    if (extraMesh != nullptr) picture.Encapsulate(extraMesh->bounds());
 
     World& world = gameObject().world();
     GameObject* piece = ironedPearlsPrefab ? world.Instantiate(ironedPearlsPrefab, Vec3(0.0f), kIdentityRotation) : nullptr;
@@ -228,6 +250,11 @@ GameObject* PopulateGallery::BuildPiece(const std::string& path) {
 
     const Vec3 meshPosition{simpleData.offsetX, simpleData.offsetY, kPieceDepth};
     combined->SetLocalPosition(meshPosition);
+    // Where the picture is and no larger: a tap beside a small piece picks the piece drawn there.
+    if (auto* collider = piece->GetComponent<BoxCollider>()) {
+        collider->SetCenter(meshPosition + picture.Center());
+        collider->SetSize(picture.Size());
+    }
     auto* light = piece->GetComponent<CombinedPearlsLightBehaviour>();
     if (light != nullptr) light->lightSubObject = &combined->gameObject();
     if (dark != nullptr) {

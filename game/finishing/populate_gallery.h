@@ -61,6 +61,9 @@ public:
     Ref<Transform> rainbowObj;
     Ref<Transform> rainbowRotator;
     float sphereOffset = -0.8f;
+    // The turn about the view axis with which a piece shows as the builder showed its board;
+    // every place faces the main camera turned so, as an inspected piece does.
+    Vec3 pieceTurn{0.0f};
     Ref<GameObject> openGalleryBtn;
     Ref<GameObject> pearlsNextBtn;
     Ref<GameObject> pearlsPrevBtn;
@@ -120,6 +123,7 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     GameObject* BuildPiece(const std::string& path);
@@ -133,6 +137,7 @@ private:
     static bool ShowMesh(Transform& holder, std::shared_ptr<Mesh> mesh);
     void CreatePlaces();
     void PlaceOnPage(Transform& piece, Transform& place);
+    void FacePlacesToCamera();
     void ChangePage(std::int32_t step);
     Routine DeactivateLock();
 

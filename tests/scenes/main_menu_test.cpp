@@ -10,6 +10,9 @@
 #include "engine/device/screen.h"
 #include "engine/input/input_system.h"
 #include "engine/io/date_time.h"
+#include "engine/io/files.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
@@ -20,6 +23,7 @@
 #include "game/audio/mute.h"
 #include "game/builder/position_key.h"
 #include "game/finishing/populate_gallery.h"
+#include "game/finishing/simple_data_stream.h"
 #include "game/frame/public_static_vars.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/spin_gallery.h"
@@ -251,6 +255,70 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainMenuRestTest, ::testing::Values(Vec2(1280.
                              return std::to_string(static_cast<int>(info.param.x)) + "x" +
                                     std::to_string(static_cast<int>(info.param.y));
                          });
+
+// A full page of pieces as the writer stores them: beads a peg apart round the board centre,
+// offset back onto it, each piece a little larger than the one before.
+class MainMenuGalleryTest : public MainMenuSceneTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateDirectory(data_.path() + "/Pearls").Ok());
+        const Vec2 centre = BoardPosition(kCentre);
+        for (int k = 0; k < PopulateGallery::kPageSize; ++k) {
+            SimpleData piece;
+            const int across = 5 + 2 * k;
+            for (const Vec2& peg : Grid(across, across)) {
+                piece.pos.push_back({peg.x * kBuilderScaleFactor, peg.y * kBuilderScaleFactor, 0.0f});
+                piece.colors.push_back({200, static_cast<std::uint8_t>(20 * k), 60, 255});
+            }
+            piece.offsetX = -centre.x;
+            piece.offsetY = -centre.y;
+            const std::string name = "/Pearls/2024010" + std::to_string(k) + "_120000.bytes";
+            ASSERT_TRUE(WriteAllBytes(data_.path() + name, WriteSimpleDataStream(piece).bytes).Ok());
+        }
+        OpenMenuReady();
+        TapUi("OpenGalleryButton");
+        world_.StepSeconds(MainMenuController::kSwitchSeconds + 0.5);
+    }
+    // The middle of the piece's picture, in the world.
+    static Vec3 PictureCentre(const GameObject& piece) {
+        const Transform& combined = *piece.transform().Find("CombinedPearls");
+        return combined.TransformPoint(combined.gameObject().GetComponent<MeshFilter>()->sharedMesh()->bounds().Center());
+    }
+};
+
+// Wherever a spin has taken the sphere, each piece on the half towards the camera shows its
+// picture to the camera, and a tap on the middle of the picture picks that piece.
+TEST_F(MainMenuGalleryTest, EachPieceOnTheFrontHalfFacesTheCameraAndIsPicked) {
+    PopulateGallery& gallery = *FindObjectOfType<PopulateGallery>();
+    SpinGallery& spin = *FindObjectOfType<SpinGallery>();
+    spin.pearlSelection = nullptr;  // the pick only, no inspection
+    ASSERT_EQ(gallery.pearlList.size(), 10u);
+    Rigidbody& sphere = *spin.gallerySphere;
+    const Transform& camera = Camera::main()->transform();
+    for (const Vec3 spinDegrees : {Vec3(0.0f), Vec3(0.0f, 70.0f, 0.0f), Vec3(0.0f, -110.0f, 0.0f), Vec3(45.0f, 0.0f, 0.0f),
+                                   Vec3(-40.0f, 160.0f, 0.0f), Vec3(0.0f, 180.0f, 30.0f)}) {
+        SCOPED_TRACE(testing::Message() << "spun by " << spinDegrees.x << ", " << spinDegrees.y << ", " << spinDegrees.z);
+        sphere.transform().SetRotation(Euler(spinDegrees) * sphere.transform().rotation());
+        sphere.angularVelocity = Vec3(0.0f);
+        world_.StepFrames(2);
+        const Vec3 planet = sphere.transform().position();
+        int front = 0;
+        for (const Ref<GameObject>& piece : gallery.pearlList) {
+            const Vec3 centre = PictureCentre(*piece);
+            const Vec3 toCamera = glm::normalize(camera.position() - centre);
+            if (glm::dot(centre - planet, camera.position() - planet) <= 0.0f) continue;
+            ++front;
+            const float degrees = glm::degrees(std::acos(std::min(glm::dot(-piece->transform().forward(), toCamera), 1.0f)));
+            EXPECT_LT(degrees, 2.0f) << piece->name() << " " << gallery.pearlList.size();
+            spin.ToggleInputLock(false);
+            spin.SelectItem(Vec2(Camera::main()->WorldToScreenPoint(centre)));
+            EXPECT_EQ(spin.hit.gameObject(), piece.Get())
+                << "the tap on the piece at place " << piece->transform().parent()->gameObject().name() << " hit "
+                << (spin.hit.gameObject() ? spin.hit.gameObject()->name() + " under " + spin.hit.transform()->parent()->gameObject().name() : "nothing");
+        }
+        EXPECT_GE(front, 3);
+    }
+}
 
 // The mute button as the menu wires it: each tap toggles the sound once, stores the choice and
 // shows it, so that a stored mute can be undone from the menu.

@@ -140,7 +140,9 @@ TEST_F(PopulateGalleryTest, TheNewerFileNameIsTheFirstPiece) {
     EXPECT_EQ(gallery_->ReturnFirstObj(), gallery_->pearlList.front());
 }
 
-TEST_F(PopulateGalleryTest, EachPieceSitsOnItsPlaceFacingThePlanetTurnedHalfAboutItsZAndMirrored) {
+// The place turns its piece (towards the camera, where there is one); the piece only sits on
+// it, mirrored in x.
+TEST_F(PopulateGalleryTest, EachPieceSitsOnItsPlaceTakingItsTurnAndMirrored) {
     WritePieces(10);
     OpenMenu();
     gallery_->ToggleGalleryContent(true);
@@ -151,9 +153,7 @@ TEST_F(PopulateGalleryTest, EachPieceSitsOnItsPlaceFacingThePlanetTurnedHalfAbou
         const Transform& piece = gallery_->pearlList[k]->transform();
         EXPECT_EQ(piece.parent(), &gallery_->markers[k]->transform());
         EXPECT_EQ(piece.localPosition(), Vec3(0.0f));
-        const Vec3 towardsPlanet = glm::normalize(kPlanetCentre - piece.position());
-        ExpectNear(piece.forward(), towardsPlanet, "forward");
-        ExpectNear(piece.up(), -(LookRotation(towardsPlanet) * Vec3(0, 1, 0)), "up, turned half about z");
+        EXPECT_EQ(piece.localRotation(), kIdentityRotation);
         EXPECT_EQ(piece.localScale(), Vec3(-10.0f, 10.0f, 10.0f)) << "the piece keeps its size, mirrored in x";
     }
 }

@@ -239,8 +239,8 @@ TEST_F(SpinGalleryTest, ATapOnAPieceInspectsItAndSlidesThePanelIn) {
     EXPECT_TRUE(spin_->inputLock);
 }
 
+// The planet alone: the sample pieces are far larger than a board's and would cover it.
 TEST_F(SpinGalleryTest, ATapOnThePlanetDoesNothing) {
-    WritePieces(3);
     EnterGalleryView();
     Tap(ScreenPoint(planet_->position()));
     EXPECT_EQ(selection_->curSelection, nullptr);
