@@ -133,6 +133,13 @@
     },
   };
 
+  // The game and its content are kept for offline play after the first visit.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch((error) => console.error('No offline play: ' + error));
+  }
+  // Landscape where the browser allows it (an installed app, full screen).
+  if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+
   // The browser's back is the game's back key: a history entry to come back from each time.
   history.pushState({kivo: true}, '');
   window.addEventListener('popstate', () => {
