@@ -16,12 +16,13 @@ after(async () => {
   await browser?.close();
 });
 
-// Where an object of a tree dump is on the screen: its screen rectangle's centre, in CSS
-// pixels of the 960x600 page (top-left origin, as touches are given).
-function centre(tree, path, index = 0) {
+// Where an object of a tree dump is on the screen: the centre of the screen rectangle of the
+// index-th active object whose path ends with that name (top-left origin, in CSS pixels of the
+// 960x600 page, as touches are given).
+function centre(tree, name, index = 0) {
   const found = tree.scenes.flatMap((scene) => scene.objects)
-    .filter((object) => object.active && object.screenRect && object.path === path);
-  assert.ok(found.length > index, `${path} (#${index}) is in the tree`);
+    .filter((object) => object.active && object.screenRect && (object.path === name || object.path.endsWith('/' + name)));
+  assert.ok(found.length > index, `${name} (#${index}) is on the screen`);
   const rect = found[index].screenRect;
   return {x: rect.x + rect.width / 2, y: rect.y + rect.height / 2};
 }
@@ -107,24 +108,20 @@ test('a piece made by touch is in the gallery after a reload', async () => {
   await gameSecondsPass(page, 4);
   await keepShot(page, 'touch-1-menu.png');
 
-  await finger.tap(centre(targets.menu, 'RainbowRing/BoardRing/stjerne'));
+  await finger.tap(centre(targets.menu, 'BoardRing/stjerne'));
   await sceneReady(page, 'Builder');
   await gameSecondsPass(page, 1);
-  const peg = (n) => centre(targets.builder, 'Root/PegBoard/PegCollider/Collider', n);
-  await finger.tap(centre(targets.builder, 'Canvas/MaterialButtons/MaterialDrawer/ScrollView/Content/Colour3'));
+  const peg = (n) => centre(targets.builder, 'PegCollider/Collider', n);
+  await finger.tap(centre(targets.builder, 'Colour3'));
   await gameSecondsPass(page, 0.5);
   for (let n = 0; n < 6; ++n) await finger.tap(peg(n));
   await finger.drag([peg(40), peg(50)], 10);
   await gameSecondsPass(page, 0.5);
   await keepShot(page, 'touch-2-beads.png');
 
-  const ironButton = targets.builder.scenes.flatMap((s) => s.objects).find((o) => o.path.endsWith('/IronButton'));
-  assert.ok(ironButton, 'the builder has an iron button');
-  await finger.tap(centre(targets.builder, ironButton.path));
+  await finger.tap(centre(targets.builder, 'IronButton'));
   await gameSecondsPass(page, 2);
-  const iron = targets.iron.scenes.flatMap((s) => s.objects).find((o) => o.active && o.screenRect && /(^|\/)Iron$/.test(o.path));
-  assert.ok(iron, 'the iron is out');
-  await finger.drag([centre(targets.iron, iron.path), peg(44)], 60);
+  await finger.drag([centre(targets.iron, 'Iron'), peg(44)], 60);
   await finger.drag([peg(44), peg(10)], 60);
   await keepShot(page, 'touch-3-ironed.png');
 
