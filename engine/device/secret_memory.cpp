@@ -1,8 +1,10 @@
 #include "engine/device/secret_memory.h"
 
 #include <string.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +19,10 @@ void SecretMemory::Wipe(std::string& text) {
     text.clear();
 }
 
+#ifdef __EMSCRIPTEN__
+// A page's memory never goes into a core dump.
+bool SecretMemory::ForbidCoreDumps() { return true; }
+#else
 bool SecretMemory::ForbidCoreDumps() {
     const rlimit none{0, 0};
     if (::setrlimit(RLIMIT_CORE, &none) != 0) {
@@ -29,5 +35,6 @@ bool SecretMemory::ForbidCoreDumps() {
     }
     return true;
 }
+#endif
 
 }  // namespace kivo
