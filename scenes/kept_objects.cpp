@@ -39,6 +39,17 @@ std::shared_ptr<const AnimatorController> LoadingAnimation() {
 
 }  // namespace
 
+LogoScreen AddLogoScreen(Scene& scene, RectTransform& parent) {
+    Image* background = AddArtImage(scene, "bgImage", parent, UiSprites::kLoadingBackground);
+    background->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    background->rectTransform()->SetSizeDelta(Vec2(0.0f));
+
+    Image* logo = AddArtImage(scene, "kivoLogo", parent, UiSprites::kLogo);
+    logo->rectTransform()->SetSizeDelta({512.0f, 200.0f});
+    logo->rectTransform()->SetAnchoredPosition({0.0f, 80.0f});
+    return {background, logo};
+}
+
 GameObject* CreateSceneLoaderObject(Scene& scene) {
     World& world = scene.world();
     // The loader and the screen find each other in Awake, once the whole tree exists.
@@ -48,13 +59,7 @@ GameObject* CreateSceneLoaderObject(Scene& scene) {
     auto* loader = root.gameObject().AddComponent<SceneLoader>();
     auto* screen = root.gameObject().AddComponent<LoadingScreen>();
 
-    Image* background = AddArtImage(scene, "bgImage", root, UiSprites::kLoadingBackground);
-    background->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
-    background->rectTransform()->SetSizeDelta(Vec2(0.0f));
-
-    Image* logo = AddArtImage(scene, "kivoLogo", root, UiSprites::kLogo);
-    logo->rectTransform()->SetSizeDelta({512.0f, 200.0f});
-    logo->rectTransform()->SetAnchoredPosition({0.0f, 80.0f});
+    const LogoScreen art = AddLogoScreen(scene, root);
 
     Image* loading = AddArtImage(scene, "loadingSequence", root, UiSprites::kLoadingSpinner);
     loading->rectTransform()->SetSizeDelta({160.0f, 160.0f});
@@ -62,8 +67,8 @@ GameObject* CreateSceneLoaderObject(Scene& scene) {
     auto* animator = loading->gameObject().AddComponent<Animator>();
     animator->SetController(LoadingAnimation());
 
-    screen->bgImage = background;
-    screen->kivoLogo = logo;
+    screen->bgImage = art.background;
+    screen->kivoLogo = art.logo;
     screen->loadingSequence = loading;
     screen->loadingAnimator = animator;
     loader->loadingScreen = screen;

@@ -5,6 +5,18 @@
 
 namespace kivo {
 
+class Image;
+class RectTransform;
+
+struct LogoScreen {
+    Image* background;
+    Image* logo;
+};
+
+// The background stretched over parent and the logo "KIVO" above its middle: the start-up shows
+// them from its first frame and the loading screen at the same place, so one passes into the other.
+LogoScreen AddLogoScreen(Scene& scene, RectTransform& parent);
+
 // The scene loader with its loading screen, on one object that the loading screen keeps
 // across scene changes: a full-screen overlay canvas with the background, the logo and the
 // animated loading graphic.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/asset_loader.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
@@ -9,6 +11,7 @@
 #include "engine/device/photo_album.h"
 #include "engine/io/files.h"
 #include "engine/io/paths.h"
+#include "engine/ui/image.h"
 #include "engine/store/preferences.h"
 #include "game/audio/audio_manager.h"
 #include "game/finishing/piece_commit.h"
@@ -132,6 +135,30 @@ TEST_F(StartupTest, ClearAllProgressEmptiesTheStoreBeforeAnythingReadsItThenStar
     EXPECT_TRUE(GameState::Instance().islandStates.Empty());
     ExpectLogoThenMenu();
     EXPECT_EQ(store.ToJson(), "{}");
+}
+
+// No black window while the logo sounds: the logo shows from the first frame and swells and
+// settles slowly until the loading screen takes over.
+TEST_F(StartupTest, TheLogoShowsFromTheFirstFrameAndBreathesWhileTheStartUpWaits) {
+    Start(KivoZazivuzeLaunchMode::Normal);
+    world.Step();
+    GameObject* logo = world.Find("StartupLogo/kivoLogo");
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(world.Find("StartupLogo/bgImage"), nullptr);
+    const Image* image = logo->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite()->name(), "logo_kivo");
+    float smallest = 2.0f;
+    float largest = 0.0f;
+    for (double waited = 0.0; waited < InitDevice::kLogoSeconds - 0.1; waited += kFrame) {
+        const float scale = logo->transform().localScale().x;
+        smallest = std::min(smallest, scale);
+        largest = std::max(largest, scale);
+        world.Step();
+    }
+    EXPECT_NEAR(smallest, 1.0f, 0.01f);
+    EXPECT_GT(largest, 1.03f) << "it breathes";
+    EXPECT_LT(largest, 1.1f) << "gently";
 }
 
 TEST_F(StartupTest, TheKeptObjectsAreMadeOnceAndOutliveTheStartUpScene) {
