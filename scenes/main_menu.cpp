@@ -41,6 +41,7 @@
 #include "game/light/light_control.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/pearl_selection.h"
+#include "game/menu/photo_kept_cue.h"
 #include "game/menu/season_controller.h"
 #include "game/menu/spin_gallery.h"
 #include "game/menu/take_screenshot.h"
@@ -216,6 +217,7 @@ struct MenuUi {
     Button* prevPearls = nullptr;
     Button* mute = nullptr;
     Button* closeInspection = nullptr;
+    PhotoKeptCue* photoKept = nullptr;
     GameObject* inputContainer = nullptr;
     Button* photo = nullptr;
     Button* print = nullptr;
@@ -487,7 +489,34 @@ void AddInspectionPanel(Scene& scene, RectTransform& canvas, MenuUi& ui) {
     ui.lightSwitch =
         AddArtButton(scene, "LightButton", panel, Vec2(0.5f), {0.0f, -60.0f}, UiSprites::kLight, kPanelButtonSize);
     ui.deletePanel =
-        AddConfirmPanel(scene, panel, "Delete", Vec2(0.5f), {0.0f, -180.0f}, UiSprites::kDelete, kPanelButtonSize);
+        AddConfirmPanel(scene, panel, "Delete", Vec2(0.5f), {0.0f, -180.0f}, UiSprites::kDeleteAll, kPanelButtonSize);
+}
+
+// A photo's thumbnail flies from the middle of the screen into the album in the bottom-left
+// corner, clear of the inspection's buttons; neither image takes touches.
+void AddPhotoKeptCue(Scene& scene, RectTransform& canvas, MenuUi& ui) {
+    RectTransform& area = AddRect(scene, "PhotoKept", &canvas);
+    area.SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    area.SetSizeDelta(Vec2(0.0f));
+    ui.photoKept = area.gameObject().AddComponent<PhotoKeptCue>();
+    // A white frame makes the small picture read as a photo.
+    Image* thumbnail = AddImage(scene, "KeptPhoto", area, Color32{255, 255, 255, 255});
+    thumbnail->rectTransform()->SetAnchors(Vec2(0.5f), Vec2(0.5f));
+    Image* picture = AddImage(scene, "KeptPhotoPicture", *thumbnail->rectTransform(), Color32{255, 255, 255, 255});
+    picture->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    picture->rectTransform()->SetSizeDelta(Vec2(-8.0f));
+    picture->raycastTarget = false;
+    Image* album = AddArtImage(scene, "Album", area, UiSprites::kAlbum);
+    album->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(0.0f));
+    album->rectTransform()->SetSizeDelta(Vec2(kButtonSize));
+    album->rectTransform()->SetAnchoredPosition(Vec2(80.0f));
+    for (Image* image : {thumbnail, album}) {
+        image->raycastTarget = false;
+        image->gameObject().SetActive(false);
+    }
+    ui.photoKept->thumbnail = thumbnail;
+    ui.photoKept->picture = picture;
+    ui.photoKept->album = album;
 }
 
 MenuUi AddCanvas(Scene& scene) {
@@ -510,10 +539,13 @@ MenuUi AddCanvas(Scene& scene) {
                                  kButtonSize);
     ui.mute =
         AddArtButton(scene, "MuteButton", canvas, {1.0f, 1.0f}, {-80.0f, -80.0f}, UiSprites::kMuteOff, kButtonSize);
-    ui.closeInspection = AddArtButton(scene, "CloseInspectionButton", canvas, {1.0f, 1.0f}, {-80.0f, -200.0f},
-                                      UiSprites::kCancel, kButtonSize);
+    // In the place and look of the gallery's close button, which the inspection hides.
+    ui.closeInspection = AddArtButton(scene, "CloseInspectionButton", canvas, {0.0f, 1.0f}, {80.0f, -80.0f},
+                                      UiSprites::kGalleryClose, kButtonSize);
     ui.closeInspection->gameObject().SetActive(false);
     AddInspectionPanel(scene, canvas, ui);
+
+    AddPhotoKeptCue(scene, canvas, ui);
 
     ui.flash = AddImage(scene, "Flash", screen, Color32{255, 255, 255, 255});
     ui.flash->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
@@ -657,6 +689,7 @@ void AddPhoto(Scene& scene, const MenuUi& ui) {
         photo->excludedUI.emplace_back(control);
     }
     photo->flash = ui.flash;
+    photo->keptCue = ui.photoKept;
     ui.photo->onClick.AddListener(Call<TakeScreenshot>(*photo, [](TakeScreenshot& t) { t.DoTakeScreenshot(); }));
 }
 

@@ -31,6 +31,8 @@ inline constexpr std::string_view kPhoto = "button_photo";
 inline constexpr std::string_view kPrint = "button_print";
 inline constexpr std::string_view kUndo = "button_undo";
 inline constexpr std::string_view kRedo = "button_redo";
+// The photo album a kept photo flies into, 128 x 128, in the photo button's colour.
+inline constexpr std::string_view kAlbum = "album";
 inline constexpr std::string_view kGalleryOpen = "button_gallery_open";
 inline constexpr std::string_view kGalleryClose = "button_gallery_close";
 inline constexpr std::string_view kNextPage = "button_next";

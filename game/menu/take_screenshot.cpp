@@ -14,6 +14,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/audio/audio_manager.h"
 #include "game/builder/extend_listener.h"
+#include "game/menu/photo_kept_cue.h"
 
 namespace kivo {
 
@@ -86,8 +87,9 @@ Routine TakeScreenshot::DoScreenshot() {
 
 void TakeScreenshot::SaveToAlbum() {
     // The album logs its own failures; the game goes on either way.
-    if (FileExists(PhotoFile())) (void)PhotoAlbum::SaveImage(PhotoFile(), kAlbum, fileName);
+    const bool kept = FileExists(PhotoFile()) && PhotoAlbum::SaveImage(PhotoFile(), kAlbum, fileName).Ok();
     Finish();
+    if (kept && keptCue) keptCue->Show(PhotoFile());
 }
 
 void TakeScreenshot::Finish() {

@@ -11,11 +11,12 @@ namespace kivo {
 
 class GameObject;
 class Image;
+class PhotoKeptCue;
 
 // The photo of an inspected piece: hides the controls, flashes the screen white with the camera
 // sound, captures the screen into "Photo/photo.png" in the data folder (each photo replaces the
 // last there) and copies it into the album "KIVO" of the user's pictures folder, where a photo
-// never replaces an earlier one. The photo button's click calls DoTakeScreenshot. The scene
+// never replaces an earlier one, and shows it flying into the album. The photo button's click calls DoTakeScreenshot. The scene
 // builder sets excludedUI and flash.
 class TakeScreenshot : public Behaviour {
 public:
@@ -29,6 +30,8 @@ public:
     std::vector<Ref<GameObject>> excludedUI;
     // A full-screen white image, the camera flash.
     Ref<Image> flash;
+    // Played once a photo is in the album.
+    Ref<PhotoKeptCue> keptCue;
     // The data folder + "/Photo/", set at start.
     std::string photoPath;
     std::string fileName = "photo.png";

@@ -7,7 +7,9 @@
 #include "engine/input/input_system.h"
 #include "game/finishing/pearl_properties.h"
 #include "game/finishing/simple_data_stream.h"
+#include "engine/ui/image.h"
 #include "game/menu/pearl_selection.h"
+#include "game/menu/photo_kept_cue.h"
 #include "game/menu/spin_gallery.h"
 #include "game/menu/take_screenshot.h"
 #include "scenes/main_menu.h"
@@ -97,6 +99,32 @@ TEST_F(MenuSceneTest, APhotoLeavesTheControlsOutAndReachesTheAlbum) {
     EXPECT_TRUE(FileExists(pictures_.path() + "/KIVO/photo.png"));
     EXPECT_TRUE(Shown("PhotoButton"));
     EXPECT_TRUE(Shown("CloseInspectionButton"));
+
+    // Without words: the photo itself shrinks into the album icon, which then goes.
+    ASSERT_TRUE(Shown("KeptPhoto"));
+    ASSERT_TRUE(Shown("Album"));
+    EXPECT_EQ(Named("KeptPhotoPicture")->GetComponent<Image>()->sprite()->name(), "KeptPhoto");
+    const Vec3 album = Named("Album")->transform().position();
+    Vec3 lastSeen = Named("KeptPhoto")->transform().position();
+    const float startDistance = glm::distance(lastSeen, album);
+    while (Shown("KeptPhoto")) {
+        lastSeen = Named("KeptPhoto")->transform().position();
+        world_.Step();
+    }
+    EXPECT_LT(glm::distance(lastSeen, album), startDistance * 0.1f) << "it ends in the album";
+    world_.StepSeconds(PhotoKeptCue::kTotalSeconds);
+    EXPECT_FALSE(Shown("Album"));
+}
+
+// The inspection's close button is the gallery's, in its place; the delete button is one bin.
+TEST_F(MenuSceneTest, TheInspectionsButtonsKeepOneLook) {
+    const Image& closeInspection = *Named("CloseInspectionButton")->GetComponent<Image>();
+    EXPECT_EQ(closeInspection.sprite()->name(), "button_gallery_close");
+    EXPECT_EQ(Named("CloseInspectionButton")->transform().position(), Named("CloseGalleryButton")->transform().position());
+    const Image& deleteButton = *Named("DeleteButton")->GetComponent<Image>();
+    EXPECT_EQ(deleteButton.sprite()->name(), "button_delete_all");
+    TapButton("DeleteButton");
+    EXPECT_EQ(deleteButton.sprite()->name(), "button_delete_all_open") << "still the bin, opened";
 }
 
 }  // namespace
