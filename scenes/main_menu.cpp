@@ -321,21 +321,30 @@ Image* AddRingImage(Scene& scene, const std::string& name, Transform& parent, Co
     return image;
 }
 
-// The progress ring of an island: a world-space canvas under the island, below its rock, that
-// slides up into place and fades in when the menu turns to the islands.
+// The progress ring of an island: a slim ring on a world-space canvas that hangs on a short
+// cord just below the tip of the island's rock, clear of its base, and slides up into place
+// and fades in when the menu turns to the islands.
+constexpr float kRingSize = 68.0f;
+constexpr float kRingInner = 0.7f;
+constexpr float kCordLength = 18.0f;
+
 IslandRadialProgress* AddProgressRing(Scene& scene, Transform& island, float delay) {
     RectTransform& ring = AddRect(scene, "ProgressRing", &island);
     ring.gameObject().AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
     ring.SetSizeDelta({100.0f, 100.0f});
-    ring.SetLocalPosition({0.0f, -1.15f, -0.3f});
+    ring.SetLocalPosition({0.0f, -1.4f, -0.3f});
     ring.SetLocalScale(Vec3(0.007f));
     RectTransform& container = AddRect(scene, "RadialContainer", &ring);
     container.SetSizeDelta({100.0f, 100.0f});
     container.gameObject().AddComponent<CanvasGroup>();
-    Image* sunbeams = AddRingImage(scene, "Sunbeams", container, Color32{255, 236, 140, 200}, 0.45f, 150.0f);
+    Image* cord = AddImage(scene, "Cord", container, Color32{255, 255, 255, 230});
+    cord->rectTransform()->SetSizeDelta({4.0f, kCordLength});
+    cord->rectTransform()->SetAnchoredPosition({0.0f, (kRingSize + kCordLength) / 2.0f});
+    Image* sunbeams = AddRingImage(scene, "Sunbeams", container, Color32{255, 236, 140, 220}, 0.82f, kRingSize * 1.35f);
     sunbeams->gameObject().SetActive(false);
-    Image* background = AddRingImage(scene, "RadialBackground", container, Color32{255, 255, 255, 190}, 0.5f, 100.0f);
-    Image* radial = AddRingImage(scene, "Radial", container, Color32{255, 200, 40, 255}, 0.5f, 100.0f);
+    Image* background =
+        AddRingImage(scene, "RadialBackground", container, Color32{40, 60, 120, 110}, kRingInner, kRingSize);
+    Image* radial = AddRingImage(scene, "Radial", container, Color32{255, 196, 30, 255}, kRingInner, kRingSize);
     radial->type = ImageType::Filled;
     radial->SetFillAmount(0.0f);
 
