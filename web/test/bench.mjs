@@ -1,7 +1,7 @@
 // The web version's speed against its goals (a benchmark, not a test: it prints, never fails):
 //   node web/test/bench.mjs NATIVE_KIVO CONTENT
 // - game logic over the whole demo in the browser against the native game (goal: within 1.5x),
-// - from the address to the menu's first frame on a warm cache (goal: within 3 s).
+// - from the address to the menu, its loading screen gone, on a warm cache (goal: within 3 s).
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -16,8 +16,8 @@ if (!nativeGame || !content) {
 const demo = ['--size', '320x200', '--date', '2024-07-01'];
 
 // Milliseconds of game logic over every frame of a frame-stats file.
-const logicMilliseconds = (text) =>
-  text.trim().split('\n').reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[2] || 0), 0);
+const logicMilliseconds = (text) => text.trim().split('\n').filter((line) => !line.startsWith('#'))
+  .reduce((sum, line) => sum + Number(line.trim().split(/\s+/)[2] || 0), 0);
 
 const folder = mkdtempSync(join(tmpdir(), 'kivo-bench-'));
 execFileSync(nativeGame, ['--headless', '--demo', join(folder, 'shots'), '--content', content,
