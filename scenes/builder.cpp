@@ -75,6 +75,8 @@ constexpr float kVeilDepth = -0.001f;
 constexpr float kButtonSize = 100.0f;
 // The left column of builder buttons, from the left edge of the screen.
 constexpr float kButtonColumnX = 70.0f;
+// Undo and redo, a column beside it.
+constexpr float kUndoColumnX = kButtonColumnX + 110.0f;
 
 constexpr int kColourButtonSize = 80;
 constexpr float kDrawerWidth = 420.0f;
@@ -104,6 +106,9 @@ struct BuilderUi {
     Button* zoomButton = nullptr;
     Button* lightButton = nullptr;
     Button* deleteButton = nullptr;
+    GameObject* undoButtons = nullptr;
+    Button* undoButton = nullptr;
+    Button* redoButton = nullptr;
     GameObject* deleteAllPanel = nullptr;
     Button* deleteAllButton = nullptr;
     Image* deleteAllStrip = nullptr;
@@ -439,6 +444,13 @@ BuilderUi AddCanvas(Scene& scene) {
     ui.zoomButton = AddButton(scene, "ZoomButton", canvas, left, {kButtonColumnX, 165.0f}, UiSprites::kZoom);
     ui.lightButton = AddButton(scene, "LightButton", canvas, left, {kButtonColumnX, 55.0f}, UiSprites::kLight);
     ui.deleteButton = AddButton(scene, "DeleteButton", canvas, left, {kButtonColumnX, -55.0f}, UiSprites::kDelete);
+    // Undo and redo beside the column's middle, where a child's hand rests between the tools.
+    RectTransform& undoButtons = AddRect(scene, "UndoButtons", &canvas);
+    undoButtons.SetAnchors(left, left);
+    undoButtons.SetSizeDelta(Vec2(0.0f));
+    ui.undoButtons = &undoButtons.gameObject();
+    ui.undoButton = AddButton(scene, "UndoButton", undoButtons, Vec2(0.5f), {kUndoColumnX, 55.0f}, UiSprites::kUndo);
+    ui.redoButton = AddButton(scene, "RedoButton", undoButtons, Vec2(0.5f), {kUndoColumnX, -55.0f}, UiSprites::kRedo);
     ui.enabledDeleteSprite = UiSprite(scene.world(), UiSprites::kDeleteOn);
     ui.disabledDeleteSprite = UiSprite(scene.world(), UiSprites::kDelete);
     AddDeleteAllPanel(scene, canvas, ui);
@@ -476,6 +488,8 @@ void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationContro
         Call<NavigationControl>(navigation, [](NavigationControl& n) { n.HideNavigationUI(); }));
     ui.lightButton->onClick.AddListener(Call<LightControl>(light, [](LightControl& l) { l.ToggleLight(false); }));
     ui.ironButton->onClick.AddListener(Call<IronCombine>(ironing, [](IronCombine& i) { i.IronPearls(); }));
+    ui.undoButton->onClick.AddListener(Call<PearlInteraction>(beads, [](PearlInteraction& b) { b.Undo(); }));
+    ui.redoButton->onClick.AddListener(Call<PearlInteraction>(beads, [](PearlInteraction& b) { b.Redo(); }));
     ui.deleteButton->onClick.AddListener(
         Call<PearlInteraction>(beads, [](PearlInteraction& b) { b.SetInputType(InputTypes::delete_); }));
     ui.deleteAllConfirm->onClick.AddListener(
@@ -494,7 +508,7 @@ void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationContro
     // palette, whose touches bead input itself takes up as drags.
     for (Selectable* control : std::initializer_list<Selectable*>{
              ui.backButton, ui.zoomButton, ui.lightButton, ui.deleteButton, ui.deleteAllButton, ui.deleteAllConfirm,
-             ui.ironButton, ui.exitNavButton, ui.zoomSlider}) {
+             ui.ironButton, ui.exitNavButton, ui.zoomSlider, ui.undoButton, ui.redoButton}) {
         control->gameObject().AddComponent<PearlInteractionOverride>();
     }
 }
@@ -563,6 +577,7 @@ void BuildBuilderScene(Scene& scene) {
     navigation->zoomBtn = &ui.zoomButton->gameObject();
     navigation->lightBtn = &ui.lightButton->gameObject();
     navigation->deleteBtn = &ui.deleteButton->gameObject();
+    navigation->undoBtns = ui.undoButtons;
     navigation->deleteAllBtn = ui.deleteAllPanel;
     navigation->ironingBtn = &ui.ironButton->gameObject();
     navigation->exitNavBtn = &ui.exitNavButton->gameObject();

@@ -160,6 +160,7 @@ void NavigationControl::SetUIVisible(bool visibility) {
     SetActiveIfAlive(materialButtons, visibility);
     SetActiveIfAlive(deleteAllBtn, visibility);
     SetActiveIfAlive(deleteBtn, visibility);
+    SetActiveIfAlive(undoBtns, visibility);
     SetActiveIfAlive(backBtn, visibility);
     SetActiveIfAlive(zoomBtn, visibility);
     SetActiveIfAlive(lightBtn, visibility && isLightButtonUnlocked);

@@ -36,6 +36,8 @@ public:
     Ref<GameObject> zoomBtn;
     Ref<GameObject> lightBtn;
     Ref<GameObject> deleteBtn;
+    // The undo and redo buttons, shown and hidden with the others.
+    Ref<GameObject> undoBtns;
     Ref<GameObject> deleteAllBtn;
     Ref<GameObject> ironingBtn;
     Ref<GameObject> exitNavBtn;

@@ -105,6 +105,8 @@ void PearlInteraction::Update() {
     for (const Touch& touch : InputHelper::GetTouches()) {
         BoardTouch* finger = nullptr;
         if (touch.phase == TouchPhase::Began) {
+            // A new touch closes the step of the touches before it.
+            history_.EndStep();
             finger = &touches_.Begin(touch.fingerId, touch.position);
             finger->followed = ready();
         } else {
@@ -113,7 +115,10 @@ void PearlInteraction::Update() {
         // A handler may switch input off; the frame's later touches then wait. A touch that began
         // while input was off is never followed, even once input is back.
         if (finger != nullptr && finger->followed && ready()) Dispatch(touch, *finger);
-        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) touches_.End(touch.fingerId);
+        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            touches_.End(touch.fingerId);
+            history_.EndStep();  // a tap, a swipe or a drag is one step
+        }
     }
 }
 
@@ -290,16 +295,45 @@ void PearlInteraction::InputInProgress(Vec2 peg) {
 }
 
 void PearlInteraction::PlaceNextBead(Vec2 peg, bool rotationFirst) {
-    if (curPearl >= static_cast<std::int32_t>(pearlPool.size())) return;
-    GameObject* bead = pearlPool[static_cast<std::size_t>(curPearl)].Get();
-    if (bead == nullptr) return;
-    DropBead(bead->transform(), peg, rotationFirst);
-    SetColorForBead(*bead);
-    ++curPearl;
+    if (curMaterial < 0 || curMaterial >= static_cast<std::int32_t>(pearlColors.size())) return;
+    PutBead(peg, pearlColors[static_cast<std::size_t>(curMaterial)], curPearl, rotationFirst, true);
 }
 
-void PearlInteraction::DropBead(Transform& bead, Vec2 peg, bool rotationFirst) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->SFXbead();
+void PearlInteraction::PutBead(Vec2 peg, Color32 color, std::int32_t index, bool rotationFirst, bool withSound) {
+    if (curPearl >= static_cast<std::int32_t>(pearlPool.size()) || index < 0 || index > curPearl) return;
+    const auto free = pearlPool.begin() + curPearl;
+    GameObject* bead = free->Get();
+    if (bead == nullptr) return;
+    ColourBead(*bead, color);
+    DropBead(bead->transform(), peg, rotationFirst, withSound);
+    std::rotate(pearlPool.begin() + index, free, free + 1);
+    ++curPearl;
+    if (!replaying_) history_.Record({true, peg, color, index});
+}
+
+void PearlInteraction::TakeBead(std::int32_t index, bool withSound) {
+    if (index < 0 || index >= curPearl) return;
+    const auto placed = pearlPool.begin() + index;
+    GameObject* bead = placed->Get();
+    if (bead == nullptr) return;
+    const Vec3 at = bead->transform().localPosition();
+    const Vec2 peg(at.x, at.y);
+    MeshFilter* mesh = BeadMesh(*bead);
+    const Color32 color = mesh != nullptr ? BeadColor(*mesh) : Color32{};
+    if (withSound) {
+        if (AudioManager* audio = AudioManager::Instance()) audio->SFXdeleteBead();
+    }
+    ReturnToPool(bead->transform());
+    std::rotate(placed, placed + 1, pearlPool.end());
+    --curPearl;
+    pegPoints[peg] = false;
+    if (!replaying_) history_.Record({false, peg, color, index});
+}
+
+void PearlInteraction::DropBead(Transform& bead, Vec2 peg, bool rotationFirst, bool withSound) {
+    if (withSound) {
+        if (AudioManager* audio = AudioManager::Instance()) audio->SFXbead();
+    }
     bead.SetLocalPosition({peg.x, peg.y, kDropHeight});
     const Quat rest = bead.localRotation();
     Random& random = Random::Default();
@@ -329,14 +363,52 @@ void PearlInteraction::DeleteBeadOn(Vec2 peg) {
         const Vec3& at = bead->transform().localPosition();
         const Vec2 away = Vec2(at.x, at.y) - peg;
         if (glm::dot(away, away) > kSamePositionSquared) continue;
-        if (AudioManager* audio = AudioManager::Instance()) audio->SFXdeleteBead();
-        ReturnToPool(bead->transform());
-        const auto index = pearlPool.begin() + i;
-        std::rotate(index, index + 1, pearlPool.end());
-        --curPearl;
+        TakeBead(i, true);
         break;
     }
     pegPoints[peg] = false;
+}
+
+void PearlInteraction::Undo() {
+    if (ironingMode || (assignment && dragNew)) return;
+    if (std::optional<std::vector<BeadChange>> step = history_.TakeUndo()) Replay(*step, false);
+}
+
+void PearlInteraction::Redo() {
+    if (ironingMode || (assignment && dragNew)) return;
+    if (std::optional<std::vector<BeadChange>> step = history_.TakeRedo()) Replay(*step, true);
+}
+
+void PearlInteraction::Replay(const std::vector<BeadChange>& step, bool forwards) {
+    replaying_ = true;
+    bool withSound = true;
+    for (std::size_t n = 0; n < step.size(); ++n) {
+        const BeadChange& change = step[forwards ? n : step.size() - 1 - n];
+        const bool put = change.put == forwards;
+        if (!CanApply(change, put)) {
+            Log::Error("The builder's undo history does not match its board any more; it is cleared.");
+            history_.Clear();
+            break;
+        }
+        if (put) {
+            PutBead(change.peg, change.color, change.index, false, withSound);
+        } else {
+            TakeBead(change.index, withSound);
+        }
+        withSound = false;  // one sound a step, not one a bead
+    }
+    replaying_ = false;
+}
+
+bool PearlInteraction::CanApply(const BeadChange& change, bool put) const {
+    const auto peg = pegPoints.find(change.peg);
+    if (peg == pegPoints.end() || peg->second != !put) return false;
+    if (put) return change.index <= curPearl && curPearl < static_cast<std::int32_t>(pearlPool.size());
+    if (change.index >= curPearl) return false;
+    const GameObject* bead = pearlPool[static_cast<std::size_t>(change.index)].Get();
+    if (bead == nullptr) return false;
+    const Vec3& at = bead->transform().localPosition();
+    return Vec2(at.x, at.y) == change.peg;
 }
 
 // A drop still running is finished at once, so the bead is upright and never drifts back
@@ -370,7 +442,10 @@ void PearlInteraction::SelectColor(std::int32_t colorNum, bool silently) {
 
 void PearlInteraction::SetColorForBead(GameObject& bead) {
     if (curMaterial < 0 || curMaterial >= static_cast<std::int32_t>(pearlColors.size())) return;
-    const Color32 color = pearlColors[static_cast<std::size_t>(curMaterial)];
+    ColourBead(bead, pearlColors[static_cast<std::size_t>(curMaterial)]);
+}
+
+void PearlInteraction::ColourBead(GameObject& bead, Color32 color) {
     if (PearlLightBehaviour* light = bead.GetComponentInChildren<PearlLightBehaviour>(true)) light->SetColor(color);
     if (MeshFilter* filter = BeadMesh(bead)) filter->mesh()->SetColor(color);
 }
@@ -406,11 +481,14 @@ void PearlInteraction::SetInputType(InputTypes iType) {
 }
 
 void PearlInteraction::DeleteAll() {
+    // The last bead first, so each leaves from the end of the placed beads and undoing puts
+    // them back in their order.
+    while (curPearl > 0) TakeBead(curPearl - 1, false);
+    history_.EndStep();
     for (const Ref<GameObject>& bead : pearlPool) {
         if (bead) ReturnToPool(bead->transform());
     }
     for (auto& [peg, occupied] : pegPoints) occupied = false;
-    curPearl = 0;
     // A bead being dragged went back with the others; dropping it later would count a bead
     // that is not next in the pool.
     if (dragNew) {
@@ -594,7 +672,8 @@ void PearlInteraction::EndAssignment(std::int32_t fingerID, Vec2 pos) {
         return;
     }
     if (!ready() || !dragNew || !assignment) return;
-    Transform& bead = assignment->transform();
+    GameObject& dragged = *assignment;
+    Transform& bead = dragged.transform();
     outOfBounds = false;
     const Vec3 world = BoardPlanePoint(pos) - offset;
     const Vec2 peg = FindClosestPeg(BoardPosition(world), pos);
@@ -605,8 +684,9 @@ void PearlInteraction::EndAssignment(std::int32_t fingerID, Vec2 pos) {
         ReturnToPool(bead);
         return;
     }
-    DropBead(bead, peg, false);
-    ++curPearl;
+    // The dragged bead is the free one at curPearl, coloured when it was picked up.
+    MeshFilter* mesh = BeadMesh(dragged);
+    PutBead(peg, mesh != nullptr ? BeadColor(*mesh) : Color32{}, curPearl, false, true);
 }
 
 void PearlInteraction::EndDrawerAssignment(bool wasDragged) {

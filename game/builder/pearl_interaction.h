@@ -22,6 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "game/builder/bead_input_gate.h"
 #include "game/builder/board_touches.h"
+#include "game/builder/board_history.h"
 #include "game/builder/peg_grid.h"
 #include "game/frame/singleton.h"
 
@@ -149,12 +150,23 @@ public:
     void SetColor(std::int32_t colorNum);
     // Gives the bead the selected colour, its light behaviour included.
     void SetColorForBead(GameObject& bead);
+    // Gives the bead that colour, its light behaviour included.
+    void ColourBead(GameObject& bead, Color32 color);
     void DeleteAll();
     // Closes the open button panels and returns to drawing after a moment.
     void CloseDeleteConfirmation();
     void HideAllInput();
     // Restores a saved board at once, without animation or sound, once the pool exists.
     Routine AutoPopulate(std::vector<Vec2> pos, std::vector<std::int32_t> color);
+
+    // Undo and redo step through the board's changes since the builder opened: every tap,
+    // swipe, drag and delete-all is one step. Not while the iron is out or a bead is dragged.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    // Ironing has started: nothing before it can be undone any more.
+    void EndHistory() { history_.Clear(); }
 
     std::int32_t GetCurPearls() const { return curPearl; }
     // The placed beads in pool order.
@@ -208,10 +220,19 @@ private:
     // Canvas units along the right edge where moves count for nothing, the notch's included.
     static float PaletteBand();
     float CanvasUnitsFromRightEdge(Vec2 screenPos) const;
-    // Places the free bead at curPearl on the peg, coloured.
+    // Places the free bead at curPearl on the peg in the selected colour.
     void PlaceNextBead(Vec2 peg, bool rotationFirst);
-    void DropBead(Transform& bead, Vec2 peg, bool rotationFirst);
+    // Every change of the placed beads goes through these two, so the history sees each one.
+    // PutBead drops the free bead at curPearl on the peg in the colour as placed bead `index`;
+    // TakeBead returns placed bead `index` to the pool.
+    void PutBead(Vec2 peg, Color32 color, std::int32_t index, bool rotationFirst, bool withSound);
+    void TakeBead(std::int32_t index, bool withSound);
+    void DropBead(Transform& bead, Vec2 peg, bool rotationFirst, bool withSound);
     void DeleteBeadOn(Vec2 peg);
+    // Makes the step's changes (forwards) or takes them back (backwards), with one sound.
+    void Replay(const std::vector<BeadChange>& step, bool forwards);
+    // Whether the change can be made on the board as it is.
+    bool CanApply(const BeadChange& change, bool put) const;
     // A bead back to the pool's resting place, its drop stopped.
     void ReturnToPool(Transform& bead);
     // Empties the drag slot; a bead drawn out of the palette goes back with a puff.
@@ -223,6 +244,9 @@ private:
 
     PegGrid pegGrid_;
     BoardTouches touches_;
+    BoardHistory history_;
+    // Undo or redo is changing the board: those changes are no new step.
+    bool replaying_ = false;
     // Ready has built the pool.
     bool poolReady_ = false;
     // The iron's finger has moved it since the grab.

@@ -149,7 +149,10 @@ void IronCombine::ShakeBoard() {
 }
 
 void IronCombine::EnableIroning() {
-    if (PearlInteraction* pearls = PearlInteraction::Instance()) pearls->ironingMode = true;
+    if (PearlInteraction* pearls = PearlInteraction::Instance()) {
+        pearls->ironingMode = true;
+        pearls->EndHistory();
+    }
     ShowButtonSprite(ironBtnImg, enabledIronBtnImg);
     SetActiveIfAlive(ironingOverlay, true);
     isIroning = true;
