@@ -9,7 +9,6 @@
 #include "engine/io/paths.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/offscreen_render_backend.h"
-#include "engine/ui/image.h"
 #include "game/creator/creator_settings.h"
 #include "game/frame/loading_screen.h"
 #include "kivo/demo_script.h"
@@ -49,10 +48,7 @@ constexpr bool kCreatorModeAvailable = true;
 #endif
 
 // Scripts wait for a scene until the loading screen has gone from over it.
-bool LoadingScreenGone(std::string_view) {
-    const LoadingScreen* screen = FindObjectOfType<LoadingScreen>();
-    return screen == nullptr || !screen->bgImage || !screen->bgImage->gameObject().activeInHierarchy();
-}
+bool LoadingScreenGone(std::string_view) { return !LoadingScreen::IsUp(); }
 
 std::string Decimal(double value) {
     char text[32];

@@ -611,6 +611,7 @@ void BuildBuilderScene(Scene& scene) {
                      *cameras.background);
     auto* persistence = controller->AddComponent<PersistentBuilder>();
     BindControls(ui, *beads, *navigation, *light, *persistence, *ironing);
+    AddBackKey(scene, {ui.backButton});
 }
 
 }  // namespace kivo

@@ -239,9 +239,14 @@ GameObject* AddHoveringIslets(Scene& scene, RectTransform& canvas) {
     return &holder.gameObject();
 }
 
+struct MenuStrip {
+    GameObject* view = nullptr;
+    Button* home = nullptr;  // "MenuKivo"
+};
+
 // The strip along the top: "MenuKivo" back to the menu, then a button per island, named by
 // the island (the island controller hides the current one and binds the others).
-GameObject* AddMenuStrip(Scene& scene, RectTransform& canvas, IslandSetup& setup) {
+MenuStrip AddMenuStrip(Scene& scene, RectTransform& canvas, IslandSetup& setup) {
     // Across the safe area's width: on narrow screens it scrolls, wide ones show more of it.
     RectTransform& view = AddRect(scene, "IslandMenu", &canvas);
     view.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
@@ -274,7 +279,7 @@ GameObject* AddMenuStrip(Scene& scene, RectTransform& canvas, IslandSetup& setup
     }
     setup.menuScrollRect = scroll;
     setup.menuContainer = &content;
-    return &view.gameObject();
+    return {&view.gameObject(), homeButton};
 }
 
 ParticleSystem* AddSparkles(Scene& scene, const std::string& name, Transform& parent, int count) {
@@ -455,17 +460,18 @@ void BuildIslandScene(Scene& scene) {
         if (setup) setup->UpdateScrollAmount();
     });
     RectTransform& controls = AddSafeArea(scene, canvasRect);
-    GameObject* strip = AddMenuStrip(scene, controls, *setup);
+    const MenuStrip strip = AddMenuStrip(scene, controls, *setup);
     GameObject* invitation = AddInvitation(scene, controls);
     setup->invitationBtn = invitation;
     setup->unlockFX = AddSparkles(scene, "UnlockFX", canvasRect, 40);
 
     SelectPatternUIController* screen = AddSelectionScreen(scene, canvasRect);
-    screen->islandObjectsToDisableWhenShowing = {clouds, islets, strip, invitation};
+    screen->islandObjectsToDisableWhenShowing = {clouds, islets, strip.view, invitation};
     setup->selectPatternUIController = screen;
     screen->backButton->onClick.AddListener([screen = Ref<SelectPatternUIController>(screen)] {
         if (screen) screen->Hide();
     });
+    AddBackKey(scene, {screen->backButton.Get(), strip.home});
 }
 
 }  // namespace kivo

@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/ui/safe_area_rect.h"
+#include "game/frame/back_key_controls.h"
+#include "game/frame/device_back_button.h"
 #include "scenes/ui_art.h"
 
 namespace kivo {
@@ -106,6 +108,13 @@ ConfirmPanel AddConfirmPanel(Scene& scene, RectTransform& parent, const std::str
     result.confirm->transform().SetLocalScale(Vec3(0.7f, 0.7f, 1.0f));
     result.button = AddArtButton(scene, name + "Button", panel, Vec2(0.5f), Vec2(0.0f), buttonArt, size);
     return result;
+}
+
+void AddBackKey(Scene& scene, const std::vector<Button*>& controls) {
+    GameObject* backKey = scene.CreateGameObject("DeviceBackButton");
+    backKey->AddComponent<DeviceBackButton>();
+    auto* routing = backKey->AddComponent<BackKeyControls>();
+    for (Button* control : controls) routing->controls.emplace_back(control);
 }
 
 }  // namespace kivo

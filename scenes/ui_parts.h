@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/math/color.h"
@@ -51,5 +52,9 @@ struct ConfirmPanel {
 };
 ConfirmPanel AddConfirmPanel(Scene& scene, RectTransform& parent, const std::string& name, Vec2 anchor, Vec2 position,
                              std::string_view buttonArt, float size);
+
+// The scene's back key (its DeviceBackButton): a press does what the first of the controls that
+// a tap would click now does.
+void AddBackKey(Scene& scene, const std::vector<Button*>& controls);
 
 }  // namespace kivo

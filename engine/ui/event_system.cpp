@@ -112,6 +112,10 @@ GameObject* EventSystem::TopmostUnder(Vec2 screenPosition) {
     return scratch_.empty() ? nullptr : scratch_.front().gameObject;
 }
 
+GameObject* EventSystem::ClickTargetAt(Vec2 screenPosition) {
+    return HandlerFor<PointerClickHandler>(TopmostUnder(screenPosition));
+}
+
 EventSystem::Pointer* EventSystem::PointerFor(int fingerId, bool create) {
     for (Pointer& pointer : pointers_) {
         if (pointer.inUse && pointer.data.pointerId == fingerId) return &pointer;

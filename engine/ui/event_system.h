@@ -40,6 +40,10 @@ public:
     // Reuses the vector, so a caller that keeps it allocates nothing.
     void RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& results);
 
+    // The control that a tap at the point would click now: the nearest click handler at or above
+    // the topmost element under it; none when nothing there takes clicks.
+    GameObject* ClickTargetAt(Vec2 screenPosition);
+
     // Runs at the frame's ReadInput phase.
     void ProcessTouches();
 

@@ -44,11 +44,6 @@ bool HasSnapshot() {
     return store.HasKey("Pegboard_" + PublicStaticVars::pegBoardName) || store.HasKey(pattern);
 }
 
-bool LoadingOverlayShown() {
-    const LoadingScreen* screen = FindObjectOfType<LoadingScreen>();
-    return screen != nullptr && screen->bgImage && screen->bgImage->gameObject().activeSelf();
-}
-
 }  // namespace
 
 void ProcessSVG::Awake() {
@@ -230,7 +225,7 @@ void ProcessSVG::FailLoading(const std::string& error) {
 }
 
 Routine ProcessSVG::LeaveBuilder() {
-    While overlay(LoadingOverlayShown);
+    While overlay(LoadingScreen::IsUp);
     co_await overlay;
     UINavigation* navigation = UINavigation::Instance();
     if (navigation == nullptr) co_return;

@@ -26,6 +26,11 @@ void Show(const Ref<Image>& image, bool active, const Color& tint) {
 
 }  // namespace
 
+bool LoadingScreen::IsUp() {
+    const LoadingScreen* screen = FindObjectOfType<LoadingScreen>();
+    return screen != nullptr && screen->bgImage && screen->bgImage->gameObject().activeInHierarchy();
+}
+
 void LoadingScreen::Awake() {
     sceneLoader_ = gameObject().GetComponent<SceneLoader>();
     World::Current().DontDestroyOnLoad(&gameObject());

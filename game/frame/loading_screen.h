@@ -34,6 +34,9 @@ public:
     bool updateProgress = false;
     float lerpedProgress = 0.0f;
 
+    // Whether the game's overlay is up: from the start of its fade-in until its fade-out ends.
+    static bool IsUp();
+
     // Fades in whichever images are not shown yet; with autoRemove the overlay leaves again,
     // showing the progress, half a second later.
     void SetLoadingScreen(bool autoRemove);

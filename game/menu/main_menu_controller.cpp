@@ -254,19 +254,25 @@ bool MainMenuController::IsCameraStill() const {
     return !camAnimator || camAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f;
 }
 
-// An inspection is closed first, as its close button would; a piece on its way back takes the
-// key to nothing, so that one press never closes the gallery under a flying piece.
+// One step back, as the screen's own control would go: an inspection is closed first, as its
+// close button would (a piece on its way back takes the key to nothing, so that one press never
+// closes the gallery under a flying piece), then the gallery view; the menu view quits. Nothing
+// while the loading screen or a switch of views holds the menu's input. Decided: the menu view
+// is the gallery's closed state, not the open-gallery button's being shown, which an empty
+// gallery never shows; a key there would otherwise close a gallery that is not open.
 void MainMenuController::HandleBackKey() {
+    if (LoadingScreen::IsUp()) return;
     if (pearlSelection && pearlSelection->IsInspecting()) {
         pearlSelection->CloseSelection(false);
         return;
     }
-    if (openGalleryBtn && openGalleryBtn->activeInHierarchy()) {
-        Log::Info("app quit");
-        Application::Quit();
+    if (!spinGallery || spinGallery->inputLock) return;
+    if (spinGallery->galleryMode) {
+        if (closeBtn) closeBtn->onClick.Invoke();
         return;
     }
-    if (closeBtn) closeBtn->onClick.Invoke();
+    Log::Info("app quit");
+    Application::Quit();
 }
 
 void MainMenuController::SetLights(float menu, float gallery) {

@@ -25,6 +25,14 @@ constexpr const char* kStarBoardWithABead =
     "tap peg:0\n"
     "wait 1\n";
 
+// And on: the iron over the paper and lifted, and the menu again, open on the new piece.
+const std::string kIronTheStarBoard = std::string(kStarBoardWithABead) +
+                                      "tap @IronButton\n"
+                                      "wait 2\n"
+                                      "drag @Iron 500 350 0.5\n"
+                                      "until log \"Done\" 10\n"
+                                      "until scene MainMenu 20\n";
+
 // The menu's, the islands' and the builder's controls as `kivo --headless --script` plays them
 // with the built content, each run in a data folder of its own.
 class ControlsRunTest : public ::testing::Test {
@@ -48,6 +56,18 @@ protected:
             if (entry.value("key", "") == "game_state_V_1.1") return nlohmann::json::parse(entry.value("string", ""));
         }
         return nullptr;
+    }
+
+    // Whether the object at that path was active in a `dump tree` file.
+    bool Active(const std::string& file, const std::string& path) const {
+        const nlohmann::json tree = nlohmann::json::parse(ReadAllText(folder_ / file).value, nullptr, false);
+        for (const nlohmann::json& scene : tree.value("scenes", nlohmann::json::array())) {
+            for (const nlohmann::json& object : scene.value("objects", nlohmann::json::array())) {
+                if (object.value("path", "") == path) return object.value("active", false);
+            }
+        }
+        ADD_FAILURE() << path << " is not in " << file;
+        return false;
     }
 
     TemporaryFolder folder_;
@@ -86,13 +106,7 @@ TEST_F(ControlsRunTest, AGrayscalePatternLeftWithTheBackButtonIsNotCompletedByAL
                               "until scene Island 20\n"
                               "wait 1\n"
                               "tap @MenuKivo\n") +
-                  kStarBoardWithABead +
-                  "tap @IronButton\n"
-                  "wait 2\n"
-                  "drag @Iron 500 350 0.5\n"
-                  "until log \"Done\" 10\n"
-                  "until scene MainMenu 20\n"
-                  "wait 1\n"),
+                  kIronTheStarBoard + "wait 1\n"),
               0)
         << Err();
     EXPECT_EQ(ListFiles(folder_ / "data/Pearls", "*.bytes").value.size(), 1u);
@@ -147,6 +161,70 @@ TEST_F(ControlsRunTest, TapsOnTheDrawerHandlePlaceNoBead) {
         << Err();
     const nlohmann::json prefs = Prefs("prefs.json");
     EXPECT_FALSE(prefs.contains("Pegboard_stjerne.svg")) << prefs.dump();
+}
+
+// The back key goes back one step wherever the child is, as the screen's own back control does,
+// and does nothing while the loading screen is up: pressed while the builder loads, it neither
+// quits the menu nor leaves the builder; in the builder it keeps the board and goes to the menu;
+// on an island it closes the pack's selection screen, then goes to the menu; there it quits.
+TEST_F(ControlsRunTest, TheBackKeyGoesBackOneStepFromTheBuilderAndAnIsland) {
+    ASSERT_EQ(Run("until scene MainMenu 20\n"
+                  "wait 6\n"
+                  "tap @RainbowRing/BoardRing/stjerne\n"
+                  "frames 20\n"
+                  "back\n"
+                  "frames 30\n"
+                  "back\n"
+                  "until scene Builder 20\n"
+                  "wait 3\n"
+                  "tap peg:0\n"
+                  "wait 1\n"
+                  "back\n"
+                  "until scene MainMenu 20\n"
+                  "dump prefs left.json\n"
+                  "wait 3\n"
+                  "tap @Pirate\n"
+                  "until scene Island 20\n"
+                  "wait 1\n"
+                  "tap @Pack02\n"
+                  "wait 1\n"
+                  "dump tree open.json\n"
+                  "back\n"
+                  "wait 1\n"
+                  "dump tree closed.json\n"
+                  "back\n"
+                  "until scene MainMenu 20\n"
+                  "wait 6\n"
+                  "back\n"),
+              0)
+        << Err();
+    EXPECT_TRUE(Prefs("left.json").contains("Pegboard_stjerne.svg")) << "the board is kept, as its back button keeps it";
+    EXPECT_TRUE(Active("open.json", "Canvas/SelectPatternUI/Container"));
+    EXPECT_FALSE(Active("closed.json", "Canvas/SelectPatternUI/Container"));
+    EXPECT_NE(Err().find("app quit"), std::string::npos) << Err();
+}
+
+// Back from ironing, the menu shows the new piece: the key closes the inspection, then the
+// gallery, then quits.
+TEST_F(ControlsRunTest, TheBackKeyClosesTheInspectionThenTheGalleryThenQuits) {
+    ASSERT_EQ(Run(kIronTheStarBoard +
+                  "wait 3\n"
+                  "dump tree presented.json\n"
+                  "back\n"
+                  "wait 3\n"
+                  "dump tree inspected.json\n"
+                  "back\n"
+                  "wait 3\n"
+                  "dump tree closed.json\n"
+                  "back\n"),
+              0)
+        << Err();
+    EXPECT_TRUE(Active("presented.json", "MenuCanvas/CloseInspectionButton"));
+    EXPECT_FALSE(Active("inspected.json", "MenuCanvas/CloseInspectionButton"));
+    EXPECT_TRUE(Active("inspected.json", "MenuCanvas/CloseGalleryButton"));
+    EXPECT_FALSE(Active("closed.json", "MenuCanvas/CloseGalleryButton"));
+    EXPECT_TRUE(Active("closed.json", "MenuCanvas/OpenGalleryButton"));
+    EXPECT_NE(Err().find("app quit"), std::string::npos) << Err();
 }
 
 }  // namespace

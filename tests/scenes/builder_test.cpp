@@ -60,6 +60,7 @@ protected:
         return Vec2(Camera::main()->WorldToScreenPoint(PegTargets()[index]->transform().position()));
     }
 
+
     PearlInteraction& Beads() const { return *PearlInteraction::Instance(); }
 };
 
@@ -127,6 +128,41 @@ TEST_F(BuilderSceneTest, TheBackButtonLeavesForTheMenu) {
     OpenLanded();
     Tap("BackButton");
     StepUntil([&] { return IsLoaded("MainMenu"); }, 5.0);
+}
+
+// The back key is the back button: it keeps the board and leaves for the menu.
+TEST_F(BuilderSceneTest, TheBackKeyKeepsTheBoardAndLeavesAsTheBackButtonDoes) {
+    OpenLanded();
+    TapAt(PegOnScreen(0));
+    PressBack();
+    EXPECT_TRUE(store_.HasKey("Pegboard_grid.svg"));
+    StepUntil([&] { return IsLoaded("MainMenu"); }, 5.0);
+}
+
+// Where a finger could not tap the back button, the key does nothing: behind the loading screen,
+// with the button slid away in navigation mode, and with it hidden while ironing.
+TEST_F(BuilderSceneTest, TheBackKeyDoesNothingWhereTheBackButtonCannotBeTapped) {
+    AddBoard("grid", test::CircleSvg(Grid(3, 3)));
+    PublicStaticVars::pegBoardName = "grid.svg";
+    sceneLoader_->LoadLevel(kBuilderScene);
+    StepUntil([&] { return IsLoaded(kBuilderScene); }, 5.0);
+    PressBack();
+    StepUntilOverlayGone();
+    StepUntil([] { return PearlInteraction::Instance()->ready(); }, 4.0);
+    TapAt(PegOnScreen(0));
+
+    Tap("ZoomButton");
+    world_.StepSeconds(1.5);
+    PressBack();
+    Tap("ExitNavButton");
+    world_.StepSeconds(1.5);
+
+    Tap("IronButton");
+    world_.StepSeconds(3.0);
+    PressBack();
+    world_.StepSeconds(2.0);
+    EXPECT_TRUE(IsLoaded(kBuilderScene));
+    EXPECT_FALSE(store_.HasKey("Pegboard_grid.svg")) << "the board was never left";
 }
 
 class BuilderSceneSeason : public BuilderSceneTest, public testing::WithParamInterface<Seasons> {};

@@ -118,5 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {{true, true}, {false, false}, {false, false}}, 3}),
     [](const ::testing::TestParamInfo<LostPatterns>& info) { return std::string(info.param.name); });
 
+// The back key is the screen's back control: it closes the selection screen as its back button
+// does, then takes the child from the island to the menu as MenuKivo does.
+TEST_F(IslandSelectionTest, TheBackKeyClosesTheSelectionScreenThenGoesToTheMenu) {
+    WriteIsland(kPacks);
+    OpenIsland();
+    Tap("Pack01");
+    world_.StepSeconds(1.5);  // the back button slides in
+    PressBack();
+    EXPECT_FALSE(Screen().container->activeSelf());
+    EXPECT_FALSE(IsLoaded("MainMenu"));
+    PressBack();
+    StepUntil([&] { return IsLoaded("MainMenu"); }, 5.0);
+}
+
 }  // namespace
 }  // namespace kivo

@@ -113,7 +113,10 @@ TEST_F(IslandSceneTest, TheLoadingScreenWaitsForASlowIslandSoTheUnlockAnimationR
 
     SelectPatternUIController& screen = *Setup().selectPatternUIController;
     EXPECT_FALSE(screen.backButton->interactable);
+    PressBack();
+    EXPECT_TRUE(screen.container->activeSelf()) << "the animation holds the screen";
     StepUntil([&] { return screen.backButton->interactable; }, 10.0);
+    EXPECT_FALSE(IsLoaded("MainMenu"));
     const auto& patterns = *Pack("Pack01").state->selectablePatternStates;
     EXPECT_TRUE(patterns[0]->completed);
     EXPECT_TRUE(patterns[1]->unlocked);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/device/application.h"
 #include "engine/device/screen.h"
 #include "engine/input/input_system.h"
 #include "engine/io/date_time.h"
@@ -364,6 +365,18 @@ TEST_F(MainMenuSceneTest, AGrayscalePatternLeftWithTheBackButtonIsNotCompletedBy
     StepUntilOverlayGone();
     EXPECT_FALSE(pattern->completed);
     EXPECT_EQ(PublicStaticVars::grayScalePatternFromIsland, nullptr);
+}
+
+// The menu view is the root, where the key quits; behind the loading screen it does nothing.
+TEST_F(MainMenuSceneTest, TheBackKeyQuitsAtTheMenusRootButNotBehindTheLoadingScreen) {
+    sceneLoader_->LoadLevel(kMainMenuScene);
+    StepUntil([&] { return IsLoaded(kMainMenuScene); }, 5.0);
+    PressBack();
+    EXPECT_FALSE(Application::isQuitRequested());
+    StepUntilOverlayGone();
+    world_.StepSeconds(MainMenuController::kSwitchSeconds + 0.1);
+    PressBack();
+    EXPECT_TRUE(Application::isQuitRequested());
 }
 
 TEST_F(MainMenuSceneTest, TheGameStartsIntoTheMenu) {

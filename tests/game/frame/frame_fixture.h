@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/input_system.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/image.h"
 #include "game/frame/loading_screen.h"
@@ -47,6 +48,12 @@ protected:
     double StepUntilOverlayGone(double limit = 10.0) {
         const int before = completions_;
         return StepUntil([&] { return completions_ > before; }, limit);
+    }
+
+    // The back key, and the frames its press takes to reach the scene.
+    void PressBack() {
+        world_.Service<InputSystem>().BackKeyPressed();
+        world_.StepFrames(2);
     }
 
     bool Shown(const Ref<Image>& image) const { return image->gameObject().activeSelf(); }

@@ -95,14 +95,17 @@ TEST_F(MainMenuControllerTest, AfterANormalLoadTheCameraZoomsInAndTheMenuComesTo
     EXPECT_FALSE(PublicStaticVars::returningFromBuilder);
 }
 
-TEST_F(MainMenuControllerTest, WithAnEmptyGalleryTheOpenButtonNeverShowsAndTheBackKeyClosesInsteadOfQuitting) {
+// The menu view is the root whether or not the gallery has pieces: the key never closes a
+// gallery that is not open.
+TEST_F(MainMenuControllerTest, WithAnEmptyGalleryTheOpenButtonNeverShowsAndTheBackKeyStillQuits) {
     EnterMenuView();
     EXPECT_FALSE(Shown(menu_->openGalleryBtn));
+    const std::string camera = CameraState();
 
     PressBack();
-    EXPECT_FALSE(Application::isQuitRequested());
-    EXPECT_FALSE(log_.Contains("app quit"));
-    EXPECT_EQ(CameraState(), "CamCloseGallery") << "the close-gallery action ran";
+    EXPECT_TRUE(log_.Contains("app quit"));
+    EXPECT_TRUE(Application::isQuitRequested());
+    EXPECT_EQ(CameraState(), camera) << "no close-gallery action";
 }
 
 // After ironing the scene opens in the gallery view and presents the newest piece.

@@ -126,10 +126,6 @@ protected:
         const Vec3 screen = Camera::main()->WorldToScreenPoint(world);
         return {screen.x, screen.y};
     }
-    void PressBack() {
-        input().BackKeyPressed();
-        world_.Step();
-    }
     void StepSeconds(double seconds) { world_.StepSeconds(seconds); }
     // Runs until the time since mark has reached seconds.
     void StepTo(double mark, double seconds) {
