@@ -170,6 +170,13 @@ int RunWindow(const AppOptions& options, const GameEntry& game, std::ostream& er
         err << "kivo: cannot open a window (" << SDL_GetError() << "); " << kHeadlessHint << "\n";
         return 1;
     }
+    FolderLock dataLock;
+    if (std::string error; !TakeDataFolder(options, dataLock, error)) {
+        err << "kivo: " << error << "\n";
+        // Before any window of the game's own: the player sees why nothing opens.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kivo", error.c_str(), nullptr);
+        return 1;
+    }
     ApplyScreenGeometry(options.width, options.height, options.notch);
     // Only a player at a desktop wants a printed sheet opened for them.
     DocumentViewer::SetEnabled(true);

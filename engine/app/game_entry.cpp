@@ -7,12 +7,26 @@
 
 namespace kivo {
 
+namespace {
+
+void UseDataFolder(const AppOptions& options) {
+    if (options.dataDir.empty()) return;
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.dataDir, ignored);
+    SetPersistentDataPath(absolute.empty() ? options.dataDir : absolute.string());
+}
+
+}  // namespace
+
+bool TakeDataFolder(const AppOptions& options, FolderLock& lock, std::string& error) {
+    UseDataFolder(options);
+    if (FolderLock::Acquire(PersistentDataPath(), lock, error)) return true;
+    error += "; close it first, or give this one another --data-dir";
+    return false;
+}
+
 bool StartGame(World& world, const AppOptions& options, const GameEntry& game, std::string& error) {
-    if (!options.dataDir.empty()) {
-        std::error_code ignored;
-        const std::filesystem::path absolute = std::filesystem::absolute(options.dataDir, ignored);
-        SetPersistentDataPath(absolute.empty() ? options.dataDir : absolute.string());
-    }
+    UseDataFolder(options);
     if (options.date) {
         // The time of day goes on, so that what is named by the time (pieces, photos) stays apart.
         SetNowSource([date = *options.date] {

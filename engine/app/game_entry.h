@@ -6,6 +6,7 @@
 
 #include "engine/app/app_options.h"
 #include "engine/core/world.h"
+#include "engine/io/folder_lock.h"
 #include "engine/render/render_backend.h"
 
 namespace kivo {
@@ -37,9 +38,14 @@ struct GameEntry {
     std::function<std::unique_ptr<RenderBackend>()> makeHeadlessRenderer;
 };
 
-// What windows and headless runs share before their first frame: the data folder, the
-// game's set-up and its first scene. False, with the reason, when the game refuses its
-// options or the first scene is not registered.
+// The data folder the options name (the default without one) becomes the run's, locked for as
+// long as `lock` lives, so that two copies of the game never write over each other's progress.
+// False, with the reason, when another copy holds it; nothing in the folder is touched then.
+bool TakeDataFolder(const AppOptions& options, FolderLock& lock, std::string& error);
+
+// What windows and headless runs share before their first frame (a window's and a headless run's
+// once they hold the data folder): the data folder, the game's set-up and its first scene.
+// False, with the reason, when the game refuses its options or the first scene is not registered.
 bool StartGame(World& world, const AppOptions& options, const GameEntry& game, std::string& error);
 
 }  // namespace kivo

@@ -112,6 +112,11 @@ int RunHeadless(const AppOptions& options, const GameEntry& game, std::ostream& 
     ApplyScreenGeometry(options.width, options.height, options.notch);
     AppOptions run = options;
     if (!run.demo.empty()) run.dataDir = (std::filesystem::path(run.demo) / "data").string();
+    FolderLock dataLock;
+    if (!TakeDataFolder(run, dataLock, error)) {
+        err << "kivo: " << error << "\n";
+        return 1;
+    }
     int status = 0;
     if (!RunWorld(run, game, script, err, status)) return 1;
     // As a device does when the app goes away; a failure is in the log.
