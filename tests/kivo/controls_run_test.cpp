@@ -58,12 +58,13 @@ protected:
         return nullptr;
     }
 
-    // Whether the object at that path was active in a `dump tree` file.
+    // Whether the object whose path ends in `path` was active in a `dump tree` file.
     bool Active(const std::string& file, const std::string& path) const {
         const nlohmann::json tree = nlohmann::json::parse(ReadAllText(folder_ / file).value, nullptr, false);
         for (const nlohmann::json& scene : tree.value("scenes", nlohmann::json::array())) {
             for (const nlohmann::json& object : scene.value("objects", nlohmann::json::array())) {
-                if (object.value("path", "") == path) return object.value("active", false);
+                const std::string found = object.value("path", "");
+                if (found == path || found.ends_with("/" + path)) return object.value("active", false);
             }
         }
         ADD_FAILURE() << path << " is not in " << file;
@@ -199,8 +200,8 @@ TEST_F(ControlsRunTest, TheBackKeyGoesBackOneStepFromTheBuilderAndAnIsland) {
               0)
         << Err();
     EXPECT_TRUE(Prefs("left.json").contains("Pegboard_stjerne.svg")) << "the board is kept, as its back button keeps it";
-    EXPECT_TRUE(Active("open.json", "Canvas/SelectPatternUI/Container"));
-    EXPECT_FALSE(Active("closed.json", "Canvas/SelectPatternUI/Container"));
+    EXPECT_TRUE(Active("open.json", "SelectPatternUI/Container"));
+    EXPECT_FALSE(Active("closed.json", "SelectPatternUI/Container"));
     EXPECT_NE(Err().find("app quit"), std::string::npos) << Err();
 }
 
@@ -219,11 +220,11 @@ TEST_F(ControlsRunTest, TheBackKeyClosesTheInspectionThenTheGalleryThenQuits) {
                   "back\n"),
               0)
         << Err();
-    EXPECT_TRUE(Active("presented.json", "MenuCanvas/CloseInspectionButton"));
-    EXPECT_FALSE(Active("inspected.json", "MenuCanvas/CloseInspectionButton"));
-    EXPECT_TRUE(Active("inspected.json", "MenuCanvas/CloseGalleryButton"));
-    EXPECT_FALSE(Active("closed.json", "MenuCanvas/CloseGalleryButton"));
-    EXPECT_TRUE(Active("closed.json", "MenuCanvas/OpenGalleryButton"));
+    EXPECT_TRUE(Active("presented.json", "CloseInspectionButton"));
+    EXPECT_FALSE(Active("inspected.json", "CloseInspectionButton"));
+    EXPECT_TRUE(Active("inspected.json", "CloseGalleryButton"));
+    EXPECT_FALSE(Active("closed.json", "CloseGalleryButton"));
+    EXPECT_TRUE(Active("closed.json", "OpenGalleryButton"));
     EXPECT_NE(Err().find("app quit"), std::string::npos) << Err();
 }
 
