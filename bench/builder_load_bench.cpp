@@ -55,7 +55,10 @@ private:
     std::filesystem::path folder_;
 };
 
-void OpenBoard(benchmark::State& state, const char* svg, const char* plate) {
+enum class Timed { Load, Unload };
+
+// Opens the board and leaves it for an empty scene, timing one of the two.
+void OpenBoard(benchmark::State& state, const char* svg, const char* plate, Timed timed = Timed::Load) {
     Log::SetEchoToStandardError(false);
     BoardContent content;
     World world;
@@ -68,17 +71,19 @@ void OpenBoard(benchmark::State& state, const char* svg, const char* plate) {
     std::size_t pegs = 0;
     std::size_t allocations = 0;
     for (auto _ : state) {
+        if (timed == Timed::Unload) state.PauseTiming();
         PublicStaticVars::pegBoardName = svg;
         PublicStaticVars::patternFile = "";
         const std::size_t before = bench::AllocationCount();
         world.scenes().LoadScene(kBuilderScene);
         while (PublicStaticVars::isProcessingPegs) world.Step();
         allocations += bench::AllocationCount() - before;
-        state.PauseTiming();
         pegs = PearlInteraction::Instance()->pegPoints.size();
+        if (timed == Timed::Load) state.PauseTiming();
+        if (timed == Timed::Unload) state.ResumeTiming();
         world.scenes().LoadScene("Empty");
         world.Step();
-        state.ResumeTiming();
+        if (timed == Timed::Load) state.ResumeTiming();
     }
     state.counters["pegs"] = static_cast<double>(pegs);
     state.counters["allocs/load"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -90,6 +95,12 @@ BENCHMARK(BM_LoadLargestShippedBoard)->Unit(benchmark::kMillisecond);
 
 void BM_Load10000PegBoard(benchmark::State& state) { OpenBoard(state, "tenthousand.svg", "stor_firkant"); }
 BENCHMARK(BM_Load10000PegBoard)->Unit(benchmark::kMillisecond);
+
+// Leaving the 10,000-peg board for an empty scene: the whole board destroyed.
+void BM_Unload10000PegBoard(benchmark::State& state) {
+    OpenBoard(state, "tenthousand.svg", "stor_firkant", Timed::Unload);
+}
+BENCHMARK(BM_Unload10000PegBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kivo

@@ -11,8 +11,10 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject().activeInHierarchy() || !awoken_) return;
     if (enabled_ && !enabledCalled_) {
+        const Ref<Behaviour> alive(this);
         enabledCalled_ = true;
         OnEnable();
+        if (alive) gameObject().world().QueueStartIfReady(this);
     } else if (!enabled_ && enabledCalled_) {
         enabledCalled_ = false;
         OnDisable();

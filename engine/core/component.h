@@ -62,7 +62,10 @@ private:
     bool pendingAwake_ = false;   // created inside a construction scope still open
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
-    std::size_t worldIndex_ = 0;
+    bool queuedToStart_ = false;
+    std::uint64_t sequence_ = 0;  // registration order, which the frame's passes follow
+    static constexpr std::size_t kNotRunning = static_cast<std::size_t>(-1);
+    std::size_t runningIndex_ = kNotRunning;  // place in the world's running list
 };
 
 }  // namespace kivo

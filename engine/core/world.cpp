@@ -181,8 +181,7 @@ void World::EndConstruction() {
 }
 
 void World::RegisterBehaviour(Behaviour* behaviour) {
-    behaviour->worldIndex_ = behaviours_.size();
-    behaviours_.push_back(behaviour);
+    behaviour->sequence_ = nextSequence_++;
     if (constructionDepth_ > 0) {
         behaviour->pendingAwake_ = true;
         awaitingConstruction_.push_back(Ref<Behaviour>(behaviour));
@@ -202,7 +201,37 @@ void World::AwakeAndEnable(Behaviour* behaviour) {
     if (behaviour->enabled_ && !behaviour->enabledCalled_ && behaviour->gameObject().activeInHierarchy()) {
         behaviour->enabledCalled_ = true;
         behaviour->OnEnable();
+        if (!alive) return;
     }
+    QueueStartIfReady(behaviour);
+}
+
+// Every way a behaviour becomes ready for Start (awoken, enabled, its object active) comes
+// through here, so the start pass looks at those alone, never at resting pooled objects.
+void World::QueueStartIfReady(Behaviour* behaviour) {
+    if (behaviour->queuedToStart_ || behaviour->started_ || !behaviour->awoken_ || !behaviour->isActiveAndEnabled()) {
+        return;
+    }
+    behaviour->queuedToStart_ = true;
+    startQueue_.push_back(StartEntry{behaviour->sequence_, Ref<Behaviour>(behaviour)});
+    std::push_heap(startQueue_.begin(), startQueue_.end(), std::greater<>());
+}
+
+// Kept in registration order: a behaviour registered early may start late.
+void World::AddRunning(Behaviour* behaviour) {
+    const auto later = std::upper_bound(
+        running_.begin(), running_.end(), behaviour->sequence_,
+        [](std::uint64_t sequence, const RunningEntry& other) { return sequence < other.sequence; });
+    const auto at = running_.insert(later, RunningEntry{behaviour->sequence_, behaviour});
+    for (auto it = at; it != running_.end(); ++it) {
+        if (it->behaviour != nullptr) it->behaviour->runningIndex_ = static_cast<std::size_t>(it - running_.begin());
+    }
+}
+
+void World::ForgetBehaviour(Behaviour* behaviour) {
+    if (behaviour->runningIndex_ != Behaviour::kNotRunning) running_[behaviour->runningIndex_].behaviour = nullptr;
+    behaviour->runningIndex_ = Behaviour::kNotRunning;
+    needsCompaction_ = true;
 }
 
 void World::RunPhase(FramePhase phase) {
@@ -225,34 +254,53 @@ void World::DeliverPosted() {
     postedDelivering_.clear();
 }
 
+// In registration order, as far as the behaviours registered before the pass. One that
+// becomes ready during the pass starts in it if its turn is still to come, else next frame.
 void World::RunStarts() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour == nullptr || behaviour->started_ || !behaviour->awoken_) continue;
-        if (!behaviour->isActiveAndEnabled()) continue;
+    const std::uint64_t limit = nextSequence_;
+    std::uint64_t reached = 0;
+    std::vector<StartEntry> passed;
+    while (!startQueue_.empty() && startQueue_.front().sequence < limit) {
+        std::pop_heap(startQueue_.begin(), startQueue_.end(), std::greater<>());
+        StartEntry entry = std::move(startQueue_.back());
+        startQueue_.pop_back();
+        Behaviour* behaviour = entry.behaviour.Get();
+        if (behaviour == nullptr) continue;
+        if (entry.sequence < reached) {
+            passed.push_back(std::move(entry));
+            continue;
+        }
+        reached = entry.sequence;
+        behaviour->queuedToStart_ = false;
+        // One that is no longer ready comes back when it is ready again.
+        if (behaviour->started_ || !behaviour->awoken_ || !behaviour->isActiveAndEnabled()) continue;
         behaviour->started_ = true;
+        if (behaviour->wantsUpdate_ || behaviour->wantsLateUpdate_) AddRunning(behaviour);
         behaviour->Start();
+    }
+    for (StartEntry& entry : passed) {
+        startQueue_.push_back(std::move(entry));
+        std::push_heap(startQueue_.begin(), startQueue_.end(), std::greater<>());
     }
 }
 
 void World::RunUpdates() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour != nullptr && behaviour->wantsUpdate_ && behaviour->started_ && behaviour->isActiveAndEnabled()) {
-            behaviour->Update();
-        }
+        Behaviour* behaviour = running_[i].behaviour;
+        if (behaviour != nullptr && behaviour->wantsUpdate_ && behaviour->isActiveAndEnabled()) behaviour->Update();
     }
 }
 
 void World::RunLateUpdates() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour != nullptr && behaviour->wantsLateUpdate_ && behaviour->started_ &&
-            behaviour->isActiveAndEnabled()) {
-            behaviour->LateUpdate();
+        Behaviour* behaviour = running_[i].behaviour;
+        if (behaviour == nullptr) continue;
+        if (behaviour->wantsLateUpdate_ && behaviour->isActiveAndEnabled()) behaviour->LateUpdate();
+        // A behaviour that takes neither call leaves the list at the end of the frame.
+        if (running_[i].behaviour == behaviour && !behaviour->wantsUpdate_ && !behaviour->wantsLateUpdate_) {
+            ForgetBehaviour(behaviour);
         }
     }
 }
@@ -328,7 +376,7 @@ void World::DestroyNow(GameObject* object) {
         GameObject* member = *it;
         member->destroying_ = true;
         for (const auto& component : member->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours_[behaviour->worldIndex_] = nullptr;
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) ForgetBehaviour(behaviour);
         }
         objects_[member->worldIndex_].reset();
     }
@@ -362,8 +410,7 @@ void World::DestroyComponentNow(Component* component) {
         if (alive && behaviour->awoken_) behaviour->OnDestroy();
         if (alive) routines_->StopAllOwnedBy(behaviour);
         if (!alive) return;
-        behaviours_[behaviour->worldIndex_] = nullptr;
-        needsCompaction_ = true;
+        ForgetBehaviour(behaviour);
     }
     std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
 }
@@ -371,8 +418,8 @@ void World::DestroyComponentNow(Component* component) {
 void World::Compact() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = i;
+    std::erase_if(running_, [](const RunningEntry& entry) { return entry.behaviour == nullptr; });
+    for (std::size_t i = 0; i < running_.size(); ++i) running_[i].behaviour->runningIndex_ = i;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o == nullptr; });
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
 }

@@ -150,6 +150,9 @@ private:
 
     void RegisterBehaviour(Behaviour* behaviour);
     void AwakeAndEnable(Behaviour* behaviour);
+    void QueueStartIfReady(Behaviour* behaviour);
+    void AddRunning(Behaviour* behaviour);
+    void ForgetBehaviour(Behaviour* behaviour);
     void RunPhase(FramePhase phase);
     void DeliverPosted();
     void RunStarts();
@@ -169,8 +172,23 @@ private:
     double deltaTime_ = 0.0;
     std::uint64_t frameCount_ = 0;
 
+    // A behaviour waiting for its Start, by registration order.
+    struct StartEntry {
+        std::uint64_t sequence;
+        Ref<Behaviour> behaviour;
+        friend bool operator>(const StartEntry& a, const StartEntry& b) { return a.sequence > b.sequence; }
+    };
+
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    std::uint64_t nextSequence_ = 0;
+    // Ready for Start: awake, active and enabled, not started; a min-heap by sequence.
+    std::vector<StartEntry> startQueue_;
+    // Started behaviours that still take Update or LateUpdate, by sequence; nullptr where one went.
+    struct RunningEntry {
+        std::uint64_t sequence;
+        Behaviour* behaviour;
+    };
+    std::vector<RunningEntry> running_;
     bool needsCompaction_ = false;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

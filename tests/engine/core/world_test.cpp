@@ -53,6 +53,49 @@ TEST(World, ObjectCreatedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
                                 "spawned.LateUpdate"}));
 }
 
+// Shows two objects from its Start.
+class Activator : public Behaviour {
+public:
+    Activator(Journal& journal, std::vector<GameObject*> targets) : journal_(journal), targets_(std::move(targets)) {}
+
+protected:
+    void Start() override {
+        journal_.push_back("activator.Start");
+        for (GameObject* target : targets_) target->SetActive(true);
+    }
+
+private:
+    Journal& journal_;
+    std::vector<GameObject*> targets_;
+};
+
+TEST(World, BehavioursReadyDuringTheStartPassStartInItOnlyIfTheirTurnIsStillToCome) {
+    Journal journal;  // outlives the world, whose end still notifies recorders
+    World world;
+    GameObject* earlier = world.CreateGameObject("earlier");
+    earlier->SetActive(false);
+    earlier->AddComponent<Recorder>(journal, "earlier");
+    GameObject* activator = world.CreateGameObject("activator");
+    GameObject* later = world.CreateGameObject("later");
+    later->SetActive(false);
+    activator->AddComponent<Activator>(journal, std::vector<GameObject*>{earlier, later});
+    later->AddComponent<Recorder>(journal, "later");
+    GameObject* disabled = world.CreateGameObject("disabled");
+    auto* waiting = disabled->AddComponent<Recorder>(journal, "disabled");
+    waiting->SetEnabled(false);
+    journal.clear();
+
+    world.Step();
+    EXPECT_EQ(journal, (Journal{"activator.Start", "earlier.Awake", "earlier.OnEnable", "later.Awake",
+                                "later.OnEnable", "later.Start", "later.Update", "later.LateUpdate"}));
+    journal.clear();
+    waiting->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(journal, (Journal{"disabled.OnEnable", "earlier.Start", "disabled.Start", "earlier.Update",
+                                "later.Update", "disabled.Update", "earlier.LateUpdate", "later.LateUpdate",
+                                "disabled.LateUpdate"}));
+}
+
 TEST(World, DestroyTakesEffectAtTheEndOfTheFrame) {
     Journal journal;  // outlives the world, whose end still notifies recorders
     World world;
