@@ -24,7 +24,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
     DetachFromParent();
     parent_ = newParent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+        if (watchesBelow_ != 0) parent_->ShiftWatches(watchesBelow_);
+    }
 
     if (keepWorld) {
         SetPositionAndRotation(worldPosition, worldRotation);
@@ -41,8 +44,13 @@ void Transform::DetachFromParent() {
     // the order they came (a whole row destroyed) are found at once.
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    if (watchesBelow_ != 0) parent_->ShiftWatches(-watchesBelow_);
     parent_ = nullptr;
     MarkChanged();
+}
+
+void Transform::ShiftWatches(std::int64_t delta) {
+    for (Transform* t = this; t != nullptr; t = t->parent_) t->watchesBelow_ += delta;
 }
 
 int Transform::GetSiblingIndex() const {

@@ -51,6 +51,13 @@ public:
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t latestChangeStamp() { return latestChangeStamp_; }
 
+    // Watches are things on this object (colliders) whose world shapes a service caches. A
+    // change of a transform with watches on it or below it is also the latest watched change,
+    // so a cache need look at its watches only when that stamp moved.
+    void AddWatch() { ShiftWatches(1); }
+    void RemoveWatch() { ShiftWatches(-1); }
+    static std::uint64_t latestWatchedChangeStamp() { return latestWatchedChangeStamp_; }
+
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
@@ -83,10 +90,17 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
-    void MarkChanged() { changeStamp_ = ++latestChangeStamp_; }
+    void MarkChanged() {
+        changeStamp_ = ++latestChangeStamp_;
+        if (watchesBelow_ > 0) latestWatchedChangeStamp_ = changeStamp_;
+    }
+    // Adds delta to this transform's watches and to those of every ancestor.
+    void ShiftWatches(std::int64_t delta);
 
     static inline std::uint64_t latestChangeStamp_ = 0;
+    static inline std::uint64_t latestWatchedChangeStamp_ = 0;
     std::uint64_t changeStamp_ = 0;
+    std::int64_t watchesBelow_ = 0;  // on this object and its descendants
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};

@@ -30,6 +30,7 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.bodyIndex_ >= 0) return;
     collider.bodyIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&collider);
+    collider.transform().AddWatch();
     shapes_.emplace_back();
     bounds_.emplace_back();
     shapeStamps_.push_back(kNeverTaken);
@@ -51,6 +52,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     bounds_.pop_back();
     shapeStamps_.pop_back();
     collider.bodyIndex_ = -1;
+    collider.transform().RemoveWatch();
     treeNeedsBuild_ = true;
 }
 
@@ -114,9 +116,11 @@ void PhysicsWorld::SphereCastAll(const Ray& ray, float radius, float maxDistance
     });
 }
 
+// Moves of transforms with no collider on them or below them leave every shape as it was.
 void PhysicsWorld::Sync() {
     const std::uint64_t latest = Transform::latestChangeStamp();
-    if (!treeNeedsBuild_ && syncedStamp_ == latest) return;
+    const std::uint64_t watched = Transform::latestWatchedChangeStamp();
+    if (!treeNeedsBuild_ && syncedStamp_ == watched) return;
     bool moved = false;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (!ShapeIsStale(i)) continue;
@@ -131,7 +135,7 @@ void PhysicsWorld::Sync() {
     } else if (moved) {
         tree_.Refit(bounds_);
     }
-    syncedStamp_ = latest;
+    syncedStamp_ = watched;
 }
 
 bool PhysicsWorld::ShapeIsStale(std::size_t index) const {

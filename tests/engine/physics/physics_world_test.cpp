@@ -187,6 +187,31 @@ TEST_F(PhysicsWorldTest, CastsSeeMovesAndResizesMadeSinceTheLastCast) {
     EXPECT_NEAR(hit.distance, 2.25f, 1e-5f);
 }
 
+TEST_F(PhysicsWorldTest, CastsSeeCollidersMovedByAParentTheyJoinedOrLeft) {
+    GameObject* board = world.CreateGameObject("board");
+    GameObject* other = world.CreateGameObject("other");
+    SphereCollider* peg = AddSphere("peg", Vec3(0), 0.1f, 0, &board->transform());
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast(forward, 100.0f, kAllLayers, hit));
+    other->transform().SetPosition(Vec3(5, 0, 0));  // holds no collider yet
+    ASSERT_TRUE(physics().Raycast(forward, 100.0f, kAllLayers, hit));
+
+    peg->transform().SetParent(&other->transform(), false);  // now at (5, 0, 0)
+    EXPECT_FALSE(physics().Raycast(forward, 100.0f, kAllLayers, hit));
+    other->transform().SetPosition(Vec3(0, 0, 0));  // carries the peg back onto the ray
+    ASSERT_TRUE(physics().Raycast(forward, 100.0f, kAllLayers, hit));
+    board->transform().SetPosition(Vec3(5, 0, 0));  // no longer holds it
+    ASSERT_TRUE(physics().Raycast(forward, 100.0f, kAllLayers, hit));
+
+    peg->gameObject().SetActive(false);
+    other->transform().SetPosition(Vec3(5, 0, 0));
+    peg->gameObject().SetActive(true);
+    EXPECT_FALSE(physics().Raycast(forward, 100.0f, kAllLayers, hit));
+    world.DestroyImmediate(&peg->gameObject());
+    other->transform().SetPosition(Vec3(0, 0, 0));
+    EXPECT_FALSE(physics().Raycast(forward, 100.0f, kAllLayers, hit));
+}
+
 TEST_F(PhysicsWorldTest, AgreesWithCheckingEveryColliderInTurn) {
     Random random(11);
     std::vector<Collider*> colliders;
