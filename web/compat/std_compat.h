@@ -78,8 +78,8 @@ from_chars_result Parse(const char* first, const char* last, T& value) {
 
 inline to_chars_result Format(char* first, char* last, double value, chars_format format, int precision) {
     char text[400];
-    const char* spec = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
-    return Copy(first, last, text, snprintf(text, sizeof text, spec, precision, value));
+    const char* pattern = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
+    return Copy(first, last, text, snprintf(text, sizeof text, pattern, precision, value));
 }
 
 }  // namespace kivo_compat
