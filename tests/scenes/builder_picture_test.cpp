@@ -45,21 +45,6 @@ protected:
         GameStateManager::GetContentContainerStateForCurrentIsland("Pack01", pack);
     }
 
-    GameObject* Named(const std::string& name) const {
-        for (const auto& object : world_.objects()) {
-            if (object != nullptr && object->name() == name) return object.get();
-        }
-        return nullptr;
-    }
-
-    void TapAt(Vec2 point) {
-        InputSystem& input = world_.Service<InputSystem>();
-        input.InjectTouchDown(0, point);
-        world_.Step();
-        input.InjectTouchUp(0, point);
-        world_.StepFrames(2);
-    }
-
     // A screen point (origin bottom-left) of a picture whose rows run from the top.
     static Color32 PixelAt(const Texture& picture, Vec2 point) {
         return picture.GetPixel(static_cast<int>(point.x), picture.height() - 1 - static_cast<int>(point.y));

@@ -36,30 +36,9 @@ protected:
         StepUntil([] { return PearlInteraction::Instance()->ready(); }, 4.0);
     }
 
-    GameObject* Named(const std::string& name) const {
-        for (const auto& object : world_.objects()) {
-            if (object != nullptr && object->name() == name) return object.get();
-        }
-        return nullptr;
-    }
-
-    void TapAt(Vec2 point) {
-        InputSystem& input = world_.Service<InputSystem>();
-        input.InjectTouchDown(0, point);
-        world_.Step();
-        input.InjectTouchUp(0, point);
-        world_.StepFrames(2);
-    }
-    void Tap(const std::string& control) {
-        GameObject* object = Named(control);
-        ASSERT_NE(object, nullptr) << control;
-        const auto corners = AsRectTransform(&object->transform())->GetWorldCorners();
-        TapAt(Vec2((corners[0] + corners[2]) * 0.5f));
-    }
     Vec2 PegOnScreen(int index) const {
         return Vec2(Camera::main()->WorldToScreenPoint(PegTargets()[index]->transform().position()));
     }
-
 
     PearlInteraction& Beads() const { return *PearlInteraction::Instance(); }
 };
@@ -80,10 +59,10 @@ TEST_F(BuilderSceneTest, TheDeleteButtonTogglesDeleteModeAndShowsIt) {
     OpenLanded();
     const Image& deleteImage = *Named("DeleteButton")->GetComponent<Image>();
     const std::shared_ptr<Sprite> drawing = deleteImage.activeSprite();
-    Tap("DeleteButton");
+    TapUi("DeleteButton");
     EXPECT_EQ(Beads().selectedInputType, InputTypes::delete_);
     EXPECT_NE(deleteImage.activeSprite(), drawing);
-    Tap("DeleteButton");
+    TapUi("DeleteButton");
     EXPECT_EQ(Beads().selectedInputType, InputTypes::draw);
     EXPECT_EQ(deleteImage.activeSprite(), drawing);
 }
@@ -94,10 +73,10 @@ TEST_F(BuilderSceneTest, DeleteAllEmptiesTheBoardOnlyOnceConfirmed) {
     TapAt(PegOnScreen(0));
     TapAt(PegOnScreen(4));
     ASSERT_EQ(Beads().curPearl, 2);
-    Tap("DeleteAllButton");
+    TapUi("DeleteAllButton");
     world_.StepSeconds(0.6);
     EXPECT_EQ(Beads().curPearl, 2);
-    Tap("DeleteAllConfirmButton");
+    TapUi("DeleteAllConfirmButton");
     EXPECT_EQ(Beads().curPearl, 0);
     for (const auto& [peg, occupied] : Beads().pegPoints) EXPECT_FALSE(occupied);
 }
@@ -105,11 +84,11 @@ TEST_F(BuilderSceneTest, DeleteAllEmptiesTheBoardOnlyOnceConfirmed) {
 TEST_F(BuilderSceneTest, TheZoomAndExitButtonsEnterAndLeaveNavigationMode) {
     OpenLanded();
     NavigationControl& navigation = *NavigationControl::Instance();
-    Tap("ZoomButton");
+    TapUi("ZoomButton");
     EXPECT_TRUE(navigation.GetNavMode());
     EXPECT_FALSE(Beads().ready());
     world_.StepSeconds(0.6);  // the exit button slides in
-    Tap("ExitNavButton");
+    TapUi("ExitNavButton");
     EXPECT_FALSE(navigation.GetNavMode());
     EXPECT_TRUE(Beads().ready());
 }
@@ -120,13 +99,13 @@ TEST_F(BuilderSceneTest, TheLightButtonSwitchesTheLight) {
     OpenLanded("grid.svg@RGBA(120, 255, 80, 255);@" + PositionKey(centre.x, centre.y) + "*RGBA(120, 255, 80, 255)");
     LightControl& light = *LightControl::Instance();
     ASSERT_FALSE(light.IsLightOn());
-    Tap("LightButton");
+    TapUi("LightButton");
     EXPECT_TRUE(light.IsLightOn());
 }
 
 TEST_F(BuilderSceneTest, TheBackButtonLeavesForTheMenu) {
     OpenLanded();
-    Tap("BackButton");
+    TapUi("BackButton");
     StepUntil([&] { return IsLoaded("MainMenu"); }, 5.0);
 }
 
@@ -151,13 +130,13 @@ TEST_F(BuilderSceneTest, TheBackKeyDoesNothingWhereTheBackButtonCannotBeTapped) 
     StepUntil([] { return PearlInteraction::Instance()->ready(); }, 4.0);
     TapAt(PegOnScreen(0));
 
-    Tap("ZoomButton");
+    TapUi("ZoomButton");
     world_.StepSeconds(1.5);
     PressBack();
-    Tap("ExitNavButton");
+    TapUi("ExitNavButton");
     world_.StepSeconds(1.5);
 
-    Tap("IronButton");
+    TapUi("IronButton");
     world_.StepSeconds(3.0);
     PressBack();
     world_.StepSeconds(2.0);

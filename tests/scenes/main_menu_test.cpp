@@ -52,12 +52,6 @@ protected:
     }
     ~MainMenuSceneTest() override { SetPersistentDataPath({}); }
 
-    GameObject* Named(std::string_view name) const {
-        for (const auto& object : world_.objects()) {
-            if (object != nullptr && object->name() == name) return object.get();
-        }
-        return nullptr;
-    }
     // Through the loading screen, as the game opens it, until the menu takes touches.
     void OpenMenuReady() {
         sceneLoader_->LoadLevel(kMainMenuScene);
@@ -68,15 +62,6 @@ protected:
         const GameObject& object = *Named(name);
         const Collider& collider = *object.GetComponent<Collider>();
         return Vec2(Camera::main()->WorldToScreenPoint(object.transform().TransformPoint(collider.center())));
-    }
-    // A tap at the middle of a UI element.
-    void TapUi(std::string_view name) { TapAt(test::TouchDriver::UiCentre(*Named(name))); }
-    void TapAt(Vec2 point) {
-        InputSystem& input = world_.Service<InputSystem>();
-        input.InjectTouchDown(0, point);
-        world_.Step();
-        input.InjectTouchUp(0, point);
-        world_.StepFrames(2);
     }
     int LookVertices(std::string_view board) const {
         Transform* look = Named(board)->transform().Find("Look");
@@ -356,7 +341,7 @@ TEST_F(MainMenuSceneTest, AGrayscalePatternLeftWithTheBackButtonIsNotCompletedBy
     PublicStaticVars::grayScalePatternFromIsland = pattern;
     OpenPattern("Gray", true, "Traffic");
     StepUntilReady();
-    test::TouchDriver(world_).TapUi(*Named("BackButton"));
+    TapUi("BackButton");
     StepUntil([&] { return IsLoaded("Island"); }, 5.0);
 
     // A free board ironed: its finish brings the menu up on the new piece.

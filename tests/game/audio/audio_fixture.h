@@ -109,6 +109,13 @@ protected:
         return clips;
     }
 
+    // The first object of that name in the world, or null.
+    GameObject* Named(std::string_view name) const {
+        for (const auto& object : world_.objects()) {
+            if (object != nullptr && object->name() == name) return object.get();
+        }
+        return nullptr;
+    }
     int ObjectsNamed(std::string_view name) const {
         int count = 0;
         for (const auto& object : world_.objects()) count += object != nullptr && object->name() == name;

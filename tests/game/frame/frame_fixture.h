@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/input/input_system.h"
 #include "engine/store/preferences.h"
@@ -11,6 +12,7 @@
 #include "game/progress/game_state_manager.h"
 #include "scenes/kept_objects.h"
 #include "tests/game/audio/audio_fixture.h"
+#include "tests/game/builder/touch_driver.h"
 #include "tests/game/frame/context_reset.h"
 
 namespace kivo::test {
@@ -54,6 +56,21 @@ protected:
     void PressBack() {
         world_.Service<InputSystem>().BackKeyPressed();
         world_.StepFrames(2);
+    }
+
+    // A finger's tap at a screen point, and the frames its click takes to act.
+    void TapAt(Vec2 point) {
+        InputSystem& input = world_.Service<InputSystem>();
+        input.InjectTouchDown(0, point);
+        world_.Step();
+        input.InjectTouchUp(0, point);
+        world_.StepFrames(2);
+    }
+    // A tap at the middle of the UI element of that name.
+    void TapUi(std::string_view name) {
+        const GameObject* element = Named(name);
+        ASSERT_NE(element, nullptr) << name;
+        TapAt(TouchDriver::UiCentre(*element));
     }
 
     bool Shown(const Ref<Image>& image) const { return image->gameObject().activeSelf(); }

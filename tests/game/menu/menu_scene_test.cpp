@@ -49,21 +49,7 @@ protected:
         world_.StepSeconds(PearlSelection::kFlightSeconds + 0.5);
     }
 
-    GameObject* Named(std::string_view name) const {
-        for (const auto& object : world_.objects()) {
-            if (object != nullptr && object->name() == name) return object.get();
-        }
-        return nullptr;
-    }
     bool Shown(std::string_view name) const { return Named(name)->activeInHierarchy(); }
-    void TapButton(std::string_view name) {
-        const Vec2 point(Named(name)->transform().position());
-        InputSystem& input = world_.Service<InputSystem>();
-        input.InjectTouchDown(0, point);
-        world_.Step();
-        input.InjectTouchUp(0, point);
-        world_.Step();
-    }
 
     TemporaryFolder pictures_;
     std::string newest_;
@@ -73,9 +59,9 @@ protected:
 
 TEST_F(MenuSceneTest, TheNewPieceIsDeletedThroughTheConfirmationOnceItIsBack) {
     EXPECT_EQ(selection_->curSelection->GetComponent<PearlProperties>()->GetFilePath(), newest_);
-    TapButton("DeleteButton");
+    TapUi("DeleteButton");
     world_.StepSeconds(0.5);
-    TapButton("DeleteConfirmButton");
+    TapUi("DeleteConfirmButton");
     EXPECT_FALSE(selection_->CanClose()) << "the delete ran";
 
     world_.StepSeconds(1.4);
@@ -88,7 +74,7 @@ TEST_F(MenuSceneTest, TheNewPieceIsDeletedThroughTheConfirmationOnceItIsBack) {
 
 TEST_F(MenuSceneTest, APhotoLeavesTheControlsOutAndReachesTheAlbum) {
     const TakeScreenshot& photo = *FindObjectOfType<TakeScreenshot>();
-    TapButton("PhotoButton");
+    TapUi("PhotoButton");
     StepUntil([&] { return FileExists(photo.PhotoFile()); }, 2.0);
     for (const char* control : {"PhotoButton", "CloseInspectionButton", "MuteButton"}) {
         EXPECT_FALSE(Shown(control)) << control << " in the photo";
@@ -123,7 +109,7 @@ TEST_F(MenuSceneTest, TheInspectionsButtonsKeepOneLook) {
     EXPECT_EQ(Named("CloseInspectionButton")->transform().position(), Named("CloseGalleryButton")->transform().position());
     const Image& deleteButton = *Named("DeleteButton")->GetComponent<Image>();
     EXPECT_EQ(deleteButton.sprite()->name(), "button_delete_all");
-    TapButton("DeleteButton");
+    TapUi("DeleteButton");
     EXPECT_EQ(deleteButton.sprite()->name(), "button_delete_all_open") << "still the bin, opened";
 }
 
