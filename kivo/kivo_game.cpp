@@ -10,7 +10,7 @@
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/offscreen_render_backend.h"
 #include "game/creator/creator_settings.h"
-#include "game/frame/loading_screen.h"
+#include "game/scene_flow/loading_screen.h"
 #include "kivo/demo_script.h"
 #include "scenes/scene_registry.h"
 #include "scenes/startup.h"

@@ -10,9 +10,9 @@
 #include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_manager_object.h"
-#include "game/frame/loading_screen.h"
-#include "game/frame/scene_loader.h"
 #include "game/islands/atlas_manager.h"
+#include "game/scene_flow/loading_screen.h"
+#include "game/scene_flow/scene_loader.h"
 #include "scenes/ui_art.h"
 #include "scenes/ui_parts.h"
 

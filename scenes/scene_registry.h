@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/scene.h"
-#include "game/frame/init_device.h"
+#include "game/startup/init_device.h"
 
 namespace kivo {
 

@@ -6,8 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
 #include "engine/ui/safe_area_rect.h"
-#include "game/frame/back_key_controls.h"
 #include "game/frame/device_back_button.h"
+#include "game/scene_flow/back_key_controls.h"
 #include "scenes/ui_art.h"
 
 namespace kivo {

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tween_manager.h"
-#include "game/frame/loading_screen.h"
+#include "game/scene_flow/loading_screen.h"
 
 namespace kivo {
 

@@ -12,7 +12,7 @@
 #include "game/builder/manage_colours.h"
 #include "game/builder/pearl_interaction.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/ui_navigation.h"
+#include "game/scene_flow/ui_navigation.h"
 
 namespace kivo {
 namespace {

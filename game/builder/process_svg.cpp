@@ -17,9 +17,9 @@
 #include "game/builder/text_split.h"
 #include "game/finishing/iron_combine.h"
 #include "game/finishing/pattern_creator.h"
-#include "game/frame/loading_screen.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/ui_navigation.h"
+#include "game/scene_flow/loading_screen.h"
+#include "game/scene_flow/ui_navigation.h"
 
 namespace kivo {
 namespace {

@@ -23,9 +23,9 @@
 #include "game/finishing/piece_commit.h"
 #include "game/finishing/piece_file.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/scene_loader.h"
-#include "game/frame/ui_navigation.h"
 #include "game/light/pearl_light_behaviour.h"
+#include "game/scene_flow/scene_loader.h"
+#include "game/scene_flow/ui_navigation.h"
 
 namespace kivo {
 namespace {

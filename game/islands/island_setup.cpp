@@ -8,10 +8,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/loading_screen.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/ui_navigation.h"
 #include "game/islands/version1_port.h"
+#include "game/scene_flow/loading_screen.h"
+#include "game/scene_flow/ui_navigation.h"
 
 namespace kivo {
 

@@ -9,11 +9,11 @@
 #include "engine/tween/tween_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/ui_navigation.h"
 #include "game/islands/content_container.h"
 #include "game/islands/island_controller.h"
 #include "game/islands/select_pattern_ui_controller.h"
 #include "game/islands/sprite_extraction.h"
+#include "game/scene_flow/ui_navigation.h"
 
 namespace kivo {
 namespace {

@@ -14,7 +14,6 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/fx_manager.h"
 #include "game/finishing/populate_gallery.h"
-#include "game/frame/loading_screen.h"
 #include "game/frame/public_static_vars.h"
 #include "game/islands/island_radial_progress_controller.h"
 #include "game/menu/pearl_selection.h"
@@ -22,6 +21,7 @@
 #include "game/menu/spin_gallery.h"
 #include "game/progress/game_state.h"
 #include "game/progress/game_state_manager.h"
+#include "game/scene_flow/loading_screen.h"
 
 namespace kivo {
 namespace {

@@ -16,9 +16,9 @@
 #include "game/builder/extend_listener.h"
 #include "game/frame/input_helper.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/ui_navigation.h"
 #include "game/menu/pearl_selection.h"
 #include "game/progress/game_state_manager.h"
+#include "game/scene_flow/ui_navigation.h"
 
 namespace kivo {
 

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/button.h"
-#include "game/frame/init_device.h"
-#include "game/islands/version1_port.h"
 #include "game/islands/select_pattern_ui_controller.h"
+#include "game/islands/version1_port.h"
+#include "game/startup/init_device.h"
 #include "tests/scenes/island_fixture.h"
 
 namespace kivo {

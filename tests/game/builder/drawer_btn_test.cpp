@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frame/loading_screen.h"
+#include "game/scene_flow/loading_screen.h"
 
 namespace kivo {
 namespace {

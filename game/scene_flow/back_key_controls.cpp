@@ -1,4 +1,4 @@
-#include "game/frame/back_key_controls.h"
+#include "game/scene_flow/back_key_controls.h"
 
 #include "engine/core/event.h"
 #include "engine/device/screen.h"

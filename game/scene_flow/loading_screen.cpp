@@ -1,4 +1,4 @@
-#include "game/frame/loading_screen.h"
+#include "game/scene_flow/loading_screen.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -8,7 +8,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/scene_loader.h"
+#include "game/scene_flow/scene_loader.h"
 
 namespace kivo {
 namespace {

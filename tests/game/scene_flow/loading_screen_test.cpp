@@ -1,4 +1,4 @@
-#include "game/frame/loading_screen.h"
+#include "game/scene_flow/loading_screen.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/frame/interrupted_writes.h"
+#include "game/startup/interrupted_writes.h"
 
 #include <filesystem>
 

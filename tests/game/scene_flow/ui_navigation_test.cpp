@@ -1,4 +1,4 @@
-#include "game/frame/ui_navigation.h"
+#include "game/scene_flow/ui_navigation.h"
 
 #include <functional>
 

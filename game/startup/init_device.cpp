@@ -1,4 +1,4 @@
-#include "game/frame/init_device.h"
+#include "game/startup/init_device.h"
 
 #include <array>
 #include <utility>
@@ -11,13 +11,13 @@
 #include "engine/device/screen.h"
 #include "engine/device/system_info.h"
 #include "engine/store/preferences.h"
-#include "game/frame/interrupted_writes.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/scene_loader.h"
 #include "game/islands/demo_progress.h"
 #include "game/islands/version1_port.h"
 #include "game/menu/take_screenshot.h"
 #include "game/progress/game_state_manager.h"
+#include "game/scene_flow/scene_loader.h"
+#include "game/startup/interrupted_writes.h"
 
 namespace kivo {
 namespace {

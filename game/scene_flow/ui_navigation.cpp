@@ -1,11 +1,11 @@
-#include "game/frame/ui_navigation.h"
+#include "game/scene_flow/ui_navigation.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/frame/public_static_vars.h"
-#include "game/frame/scene_loader.h"
+#include "game/scene_flow/scene_loader.h"
 
 namespace kivo {
 namespace {

@@ -1,11 +1,11 @@
-#include "game/frame/scene_loader.h"
+#include "game/scene_flow/scene_loader.h"
 
-#include "engine/core/log.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/loading_screen.h"
+#include "game/scene_flow/loading_screen.h"
 
 namespace kivo {
 

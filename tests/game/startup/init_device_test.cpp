@@ -1,4 +1,4 @@
-#include "game/frame/init_device.h"
+#include "game/startup/init_device.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
-#include "engine/core/component.h"
 
 namespace kivo {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
-#include "game/frame/init_device.h"
 #include "game/islands/version1_port.h"
+#include "game/startup/init_device.h"
 #include "tests/game/frame/frame_fixture.h"
 
 namespace kivo {
