@@ -117,6 +117,14 @@ protected:
         StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, limit);
     }
 
+    // The board's entry in one long frame (its tweens end within three seconds), then the
+    // frames until it takes touches: the landing's hundreds of frames are not what a test asks.
+    void LandAtOnce() {
+        StepUntilBuilt();
+        world_.Step(3.0);
+        StepUntilReady();
+    }
+
     ProcessSVG& Loading() const { return *FindObjectOfType<ProcessSVG>(); }
     GameObject& Plate() const { return *Loading().backPlate; }
     // The peg colliders' objects under the pegboard, in creation order.

@@ -50,7 +50,7 @@ TEST_F(PearlDragTest, ABeadDraggedOntoAFreePegLandsThereInItsPickUpColour) {
     EXPECT_EQ(pearl_->curPearl, 1);
     EXPECT_TRUE(Occupied(peg));
     EXPECT_EQ(pearl_->assignment, nullptr);
-    EXPECT_EQ(BeadColour(0), kColours[2]);
+    EXPECT_EQ(BeadColour(0), Colour(2));
     EXPECT_EQ(BeadSounds(), 1);
     EXPECT_FALSE(Puffed());
     world_.StepSeconds(0.5 + 2 * kFrame);
@@ -116,7 +116,7 @@ TEST_F(PearlDragTest, AColourButtonTapThatNeverLeavesTheBandSelectsTheColourAndP
 }
 
 TEST_F(PearlDragTest, OnAFullBoardAColourButtonPicksUpNoBead) {
-    pearl_->StartCoroutine(pearl_->AutoPopulate([] {
+    pearl_->StartCoroutine(pearl_->AutoPopulate([this] {
         std::vector<Vec2> pegs;
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) pegs.push_back(PegAt(column, row));
@@ -174,7 +174,7 @@ TEST_F(PearlDragTest, DraggingTheDrawerHandleSlidesItAndATapToggles) {
     Down(grab);
     EXPECT_EQ(pearl_->drawerAssignment, handle_);
     for (int step = 1; step <= 20; ++step) Move(grab - Vec2(50.0f * static_cast<float>(step), 0.0f));
-    EXPECT_FLOAT_EQ(drawer_->localPosition().x, -270.0f);
+    EXPECT_FLOAT_EQ(drawer_->localPosition().x, static_cast<float>(handle_->openLimit));
     EXPECT_TRUE(handle_->open);
     Up(grab - Vec2(1000.0f, 0.0f));
     EXPECT_EQ(pearl_->drawerAssignment, nullptr);
@@ -183,7 +183,7 @@ TEST_F(PearlDragTest, DraggingTheDrawerHandleSlidesItAndATapToggles) {
     Tap(ScreenOf(*handle_));
     EXPECT_FALSE(handle_->open);
     world_.StepSeconds(0.7 + 2 * kFrame);
-    EXPECT_EQ(drawer_->localPosition(), kDrawerClosed);
+    EXPECT_EQ(drawer_->localPosition(), Vec3(static_cast<float>(handle_->closedLimit), DrawerBtn::kRestY, 0.0f));
 }
 
 }  // namespace

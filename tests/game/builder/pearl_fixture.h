@@ -1,78 +1,53 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/device/screen.h"
-#include "engine/math/rotation.h"
+#include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/audio/fx_manager.h"
-#include "game/audio/fx_templates.h"
-#include "game/builder/board_templates.h"
 #include "game/builder/drawer_btn.h"
-#include "game/builder/extend_listener.h"
 #include "game/builder/manage_colours.h"
-#include "game/builder/navigation_control.h"
-#include "game/builder/palette_content.h"
 #include "game/builder/pearl_interaction.h"
-#include "game/builder/pearl_templates.h"
-#include "game/finishing/iron_combine.h"
-#include "game/frame/public_static_vars.h"
-#include "game/light/bead_materials.h"
-#include "tests/game/audio/audio_fixture.h"
+#include "tests/game/builder/builder_fixture.h"
 #include "tests/game/builder/touch_driver.h"
 
 namespace kivo::test {
 
-// Bead input on a small board laid out as the builder's: the camera at the builder's start
-// looking along +z, the board root at the world origin with the pegboard and the bead parent
-// turned half a turn about z, 7 × 5 pegs 0.044 apart around the board centre (3.07, 3.97),
-// each with its collider on the peg layer; a 1024 × 768 canvas at scale 1 with the palette
-// drawer on the right (three colours, within the palette band), and the kept audio object.
-class PearlFixture : public AudioFixture {
+// Bead input on the real builder scene: a free board of 7 × 5 pegs 0.044 apart around the board
+// centre, landed and taking touches, on a 1024 × 768 screen (the canvas at scale 1), with the
+// palette drawer closed on the right.
+class PearlFixture : public BuilderFixture {
 protected:
     static constexpr int kColumns = 7;
     static constexpr int kRows = 5;
-    static constexpr float kSpacing = 0.044f;
-    static constexpr Vec2 kCentre{3.07f, 3.97f};
-    static constexpr Vec3 kCameraStart{-2.87f, -3.97f, -2.35f};
-    static constexpr Vec3 kDrawerClosed{-94.0f, 420.0f, 0.0f};
-    static constexpr Color32 kColours[] = {{222, 34, 38, 255}, {30, 110, 220, 255}, {50, 170, 70, 255}};
 
     PearlFixture() {
         Screen::SetSize(1024, 768);
-        PublicStaticVars::hasNotch = false;
         Random::Default().Seed(5);
-        world_.scenes().Register("Builder", [this](Scene& scene) { Build(scene); });
-        world_.scenes().LoadScene("Builder");
+        AddBoard("grid", CircleSvg(Grid(kColumns, kRows)));
+        OpenBoard("grid.svg");
+        LandAtOnce();
+        pearl_ = PearlInteraction::Instance();
+        camera_ = Camera::main();
+        pearlParent_ = pearl_->pearlParent.Get();
+        scrollRect_ = pearl_->scrollRect.Get();
+        handle_ = FindObjectOfType<DrawerBtn>();
+        drawer_ = handle_->transform().parent();
+        for (GameObject* target : PegTargets()) pegs_.push_back(Vec2(target->transform().localPosition()));
         world_.Step();
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) AddPeg(PegAt(column, row));
-        }
-        pearl_->Ready();
-        pearl_->EnableInput();
-        world_.Step();  // the palette is laid out
         backend().ClearEvents();
     }
-    ~PearlFixture() override { PublicStaticVars::hasNotch = false; }
+    ~PearlFixture() override { Screen::SetSize(1280, 800); }
 
-    // The peg at a column and row of the board, in board units.
-    static Vec2 PegAt(int column, int row) {
-        return kCentre + Vec2(static_cast<float>(column - kColumns / 2), static_cast<float>(row - kRows / 2)) * kSpacing;
-    }
-
-    // A peg as board loading makes one: its touch target under the pegboard, and its key.
-    void AddPeg(Vec2 position) {
-        GameObject* target = Instantiate(PegColliderTemplate(), Vec3(0.0f), kIdentityRotation, pegBoard_);
-        target->transform().SetLocalPosition(Vec3(position, 0.0f));
-        pearl_->pegPoints[position] = false;
+    // The peg at a column and row of the board (columns along board x, rows along board y).
+    Vec2 PegAt(int column, int row) const { return pegs_.at(static_cast<std::size_t>(row * kColumns + column)); }
+    // The colour the palette offers at that button.
+    static Color32 Colour(int button) {
+        return ManageColours::Instance()->GetAvailableColors().at(static_cast<std::size_t>(button));
     }
 
     // The screen point over a board position (on the board plane).
@@ -84,8 +59,20 @@ protected:
         const Vec3 world = pearlParent_->TransformPoint(Vec3(board, 0.0f)) + pearl_->offset;
         return Vec2(camera_->WorldToScreenPoint(world));
     }
+    // Moves the camera parallel to the board until what it shows at shown() lies at the screen
+    // point: a pixel is about 0.0022 units at the board, and the picture moves against the camera.
+    template <class Shown>
+    void MoveCameraUntil(Shown shown, Vec2 point) {
+        Transform& camera = camera_->transform();
+        for (int i = 0; i < 50 && glm::distance(shown(), point) > 0.05f; ++i) {
+            camera.SetLocalPosition(camera.localPosition() - Vec3((point - shown()) * 0.002f, 0.0f));
+        }
+    }
+    void ShowPegAt(Vec2 peg, Vec2 point) {
+        MoveCameraUntil([&] { return ScreenOf(peg); }, point);
+    }
     static Vec2 ScreenOf(const Component& ui) { return Vec2(ui.transform().position()); }
-    Vec2 ButtonPoint(int colour) const { return ScreenOf(palette_->GetChild(colour)->gameObject().transform()); }
+    Vec2 ButtonPoint(int colour) const { return ScreenOf(pearl_->pearlColorButtons.at(colour)->transform()); }
 
     void Down(Vec2 point, int finger = 0) { touch_.Down(point, finger); }
     void Move(Vec2 point, int finger = 0) { touch_.Move(point, finger); }
@@ -144,88 +131,13 @@ protected:
     TouchDriver touch_{world_};
     PearlInteraction* pearl_ = nullptr;
     Camera* camera_ = nullptr;
-    Transform* root_ = nullptr;
-    Transform* pegBoard_ = nullptr;
     Transform* pearlParent_ = nullptr;
-    Transform* drawer_ = nullptr;
-    Transform* palette_ = nullptr;
-    DrawerBtn* handle_ = nullptr;
     ScrollRect* scrollRect_ = nullptr;
-    Image* deleteButton_ = nullptr;
-    std::shared_ptr<Sprite> enabledDelete_ = std::make_shared<Sprite>();
-    std::shared_ptr<Sprite> disabledDelete_ = std::make_shared<Sprite>();
+    DrawerBtn* handle_ = nullptr;
+    Transform* drawer_ = nullptr;
 
 private:
-    static RectTransform& AddRect(Scene& scene, const std::string& name, Transform* parent, Vec2 size) {
-        GameObject* object = scene.CreateGameObject(name, std::make_unique<RectTransform>(), parent);
-        auto& rect = static_cast<RectTransform&>(object->transform());
-        rect.SetSizeDelta(size);
-        return rect;
-    }
-    static Image* AddImage(Scene& scene, const std::string& name, Transform* parent, Vec2 size) {
-        Image* image = AddRect(scene, name, parent, size).gameObject().AddComponent<Image>();
-        image->SetSprite(std::make_shared<Sprite>());
-        return image;
-    }
-
-    void Build(Scene& scene) {
-        scene.CreateGameObject("ExtendListener")->AddComponent<ExtendListener>();
-        auto* fx = scene.CreateGameObject("FXManager")->AddComponent<FXManager>();
-        fx->puffFxPrefab = PuffFxTemplate();
-
-        GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-        cameraObject->transform().SetLocalPosition(kCameraStart);
-        camera_ = cameraObject->AddComponent<Camera>();
-        camera_->isMain = true;
-        camera_->fieldOfView = 40.0f;
-        camera_->nearClipPlane = 0.05f;
-
-        root_ = &scene.CreateGameObject("BoardRoot")->transform();
-        pegBoard_ = &scene.CreateGameObject("PegBoard", root_)->transform();
-        pegBoard_->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
-        pearlParent_ = &scene.CreateGameObject("PearlParent", root_)->transform();
-        pearlParent_->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
-
-        RectTransform& canvasRect = AddRect(scene, "Canvas", nullptr, {1024.0f, 768.0f});
-        Canvas* canvas = canvasRect.gameObject().AddComponent<Canvas>();
-        // The drawer hangs from the screen's lower right corner, as the scene's does.
-        RectTransform& corner = AddRect(scene, "Corner", &canvasRect, {0.0f, 0.0f});
-        corner.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
-        corner.SetAnchoredPosition({0.0f, 200.0f});  // the palette clear of the board's rows
-        drawer_ = &AddRect(scene, "MaterialDrawer", &corner, {240.0f, 400.0f});
-        drawer_->SetLocalPosition(kDrawerClosed);
-        handle_ = AddImage(scene, "DrawerHandle", drawer_, {60.0f, 200.0f})->gameObject().AddComponent<DrawerBtn>();
-        handle_->transform().SetLocalPosition({-40.0f, 0.0f, 0.0f});
-        RectTransform& palette = AddRect(scene, "Palette", drawer_, {80.0f, 300.0f});
-        palette.SetLocalPosition({44.0f, 0.0f, 0.0f});
-        palette.gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 20.0f;
-        palette_ = &palette;
-        scrollRect_ = AddRect(scene, "PaletteScroll", drawer_, {80.0f, 300.0f}).gameObject().AddComponent<ScrollRect>();
-        deleteButton_ = AddImage(scene, "DeleteButton", &canvasRect, {80.0f, 80.0f});
-        deleteButton_->transform().SetLocalPosition({-440.0f, 0.0f, 0.0f});
-
-        auto* colours = scene.CreateGameObject("ManageColours")->AddComponent<ManageColours>();
-        colours->colorBtnPrefab =
-            ColourButtonTemplate(std::make_shared<Sprite>(), std::make_shared<Sprite>(), std::make_shared<Sprite>());
-        colours->layoutParent = palette_;
-        colours->availableColors.assign(std::begin(kColours), std::end(kColours));
-        colours->availableGrayscale = {{200, 200, 200, 255}, {128, 128, 128, 255}, {60, 60, 60, 255}};
-
-        GameObject* controller = scene.CreateGameObject("Builder");
-        controller->AddComponent<IronCombine>();
-        controller->AddComponent<NavigationControl>();
-        pearl_ = controller->AddComponent<PearlInteraction>();
-        pearl_->canvas = canvas;
-        pearl_->scrollRect = scrollRect_;
-        pearl_->regularPearl = RegularPearlMesh();
-        pearl_->meltedPearl = MeltedPearlMesh();
-        pearl_->pearlPrefab = PearlTemplate(pearl_->regularPearl, CreateBeadMaterials());
-        pearl_->pearlParent = pearlParent_;
-        pearl_->rootObj = root_;
-        pearl_->deleteBtnImg = deleteButton_;
-        pearl_->enabledDeleteBtnImg = enabledDelete_;
-        pearl_->disabledDeleteBtnImg = disabledDelete_;
-    }
+    std::vector<Vec2> pegs_;
 };
 
 }  // namespace kivo::test

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+#include "game/builder/board_templates.h"
+#include "scenes/ui_art.h"
 #include "tests/game/builder/pearl_fixture.h"
 
 namespace kivo {
@@ -20,7 +23,7 @@ TEST_F(PearlInteractionTest, ATapDropsOneBeadOfTheSelectedColourAndASecondTapOnI
 
     ASSERT_EQ(pearl_->curPearl, 1);
     EXPECT_TRUE(Occupied(peg));
-    EXPECT_EQ(BeadColour(0), kColours[1]);
+    EXPECT_EQ(BeadColour(0), Colour(1));
     EXPECT_EQ(BeadSounds(), 1);
     // The bead falls the last bit onto its peg, tilted, and settles within half a second.
     EXPECT_LT(BeadPosition(0).z, -0.01f);
@@ -32,7 +35,7 @@ TEST_F(PearlInteractionTest, ATapDropsOneBeadOfTheSelectedColourAndASecondTapOnI
     pearl_->SetColor(2);
     TapPeg(peg);
     EXPECT_EQ(pearl_->curPearl, 1);
-    EXPECT_EQ(BeadColour(0), kColours[1]) << "an occupied peg is never recoloured by a tap";
+    EXPECT_EQ(BeadColour(0), Colour(1)) << "an occupied peg is never recoloured by a tap";
     EXPECT_EQ(BeadSounds(), 1);
     ExpectPoolInvariants();
 }
@@ -68,18 +71,20 @@ TEST_F(PearlInteractionTest, TapsThatCannotActAreIgnored) {
     EXPECT_TRUE(Occupied(PegAt(0, 2)));
 }
 
+// The closed drawer covers the 94 units at the right edge; the band reaches 100. Above the
+// drawer's handle, so that only the band stands between the finger and the board.
+constexpr float kAboveTheHandle = 620.0f;
+
 TEST_F(PearlInteractionTest, ATapOverThePaletteBandPlacesNothingEvenOverAPeg) {
     const Vec2 peg = PegAt(3, 2);
-    // Turn the camera so that the peg shows 60 pixels from the right edge.
-    Vec3 camera = camera_->transform().localPosition();
-    for (int i = 0; i < 200 && ScreenOf(peg).x < 1024.0f - 60.0f; ++i) {
-        camera.x -= 0.01f;
-        camera_->transform().SetLocalPosition(camera);
-    }
-    ASSERT_GT(ScreenOf(peg).x, 1024.0f - 100.0f);
+    ShowPegAt(peg, {1024.0f - 97.0f, kAboveTheHandle});
     TapPeg(peg);
     EXPECT_EQ(pearl_->curPearl, 0);
     EXPECT_FALSE(Occupied(peg));
+
+    ShowPegAt(peg, {1024.0f - 103.0f, kAboveTheHandle});
+    TapPeg(peg);
+    EXPECT_TRUE(Occupied(peg)) << "just beyond the band the tap places a bead";
 }
 
 TEST_F(PearlInteractionTest, ASwipeOverFivePegsFillsExactlyThoseInTheOrderCrossed) {
@@ -95,7 +100,7 @@ TEST_F(PearlInteractionTest, ASwipeOverFivePegsFillsExactlyThoseInTheOrderCrosse
     ASSERT_EQ(pearl_->curPearl, 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Vec2(BeadPosition(i)), pegs[static_cast<std::size_t>(i)]) << "bead " << i;
-        EXPECT_EQ(BeadColour(i), kColours[0]);
+        EXPECT_EQ(BeadColour(i), Colour(0));
     }
     EXPECT_EQ(OccupiedCount(), 5) << "lifting the finger adds nothing";
     EXPECT_EQ(BeadSounds(), 5);
@@ -135,36 +140,36 @@ TEST_F(PearlInteractionTest, ASlowFingerIsATapWhereItLifts) {
 }
 
 // Moves within the palette band neither swipe nor drag: 100 canvas units, 170 on a notched
-// screen. The nearest-peg search keeps its own band of 100, so on a notched screen the lift
-// 150 units from the edge is a tap.
+// screen. A swipe from the board into the band fills the pegs up to it; on a notched screen a
+// swipe within the band is none, and the nearest-peg search, which keeps its own band of 100,
+// takes its lift 150 units from the edge as a tap.
 TEST_F(PearlInteractionTest, MovesWithinTheRightBandDoNotSwipe) {
     struct Case {
         bool notch;
+        // The last peg of the swipe shows that far from the right edge; the row's pegs lie about
+        // 20 units apart.
         float edgeDistance;
-        int placedAtLift;
+        std::vector<int> swipedColumns;
+        std::vector<int> filledColumns;
     };
-    for (const Case c : {Case{false, 80.0f, 0}, Case{true, 150.0f, 1}}) {
+    const Vec3 cameraStart = camera_->transform().localPosition();
+    for (const Case& c : {Case{false, 97.0f, {5, 4, 3}, {5, 4}}, Case{true, 150.0f, {1, 2, 3}, {3}}}) {
         SCOPED_TRACE(c.notch ? "notch" : "no notch");
         PublicStaticVars::hasNotch = c.notch;
-        // Turn the camera so that the row's middle peg shows at that distance from the edge;
-        // the two pegs before it in the swipe lie nearer the edge.
-        Vec3 camera = kCameraStart;
-        camera_->transform().SetLocalPosition(camera);
-        while (ScreenOf(PegAt(3, 2)).x < 1024.0f - c.edgeDistance) {
-            camera.x -= 0.001f;
-            camera_->transform().SetLocalPosition(camera);
-        }
-        Swipe({ScreenOf(PegAt(1, 2)), ScreenOf(PegAt(2, 2)), ScreenOf(PegAt(3, 2))});
-        EXPECT_EQ(pearl_->curPearl, c.placedAtLift);
-        EXPECT_EQ(OccupiedCount(), c.placedAtLift);
-        EXPECT_EQ(Occupied(PegAt(3, 2)), c.placedAtLift > 0);
+        camera_->transform().SetLocalPosition(cameraStart);
+        ShowPegAt(PegAt(3, 2), {1024.0f - c.edgeDistance, kAboveTheHandle});
+        std::vector<Vec2> path;
+        for (const int column : c.swipedColumns) path.push_back(ScreenOf(PegAt(column, 2)));
+        Swipe(path);
+        EXPECT_EQ(pearl_->curPearl, static_cast<int>(c.filledColumns.size()));
+        for (const int column : c.filledColumns) EXPECT_TRUE(Occupied(PegAt(column, 2))) << column;
         pearl_->DeleteAll();
         world_.StepSeconds(0.6);
     }
 }
 
 TEST_F(PearlInteractionTest, ASwipeOverAColliderThatIsNoPegLogsItAndChangesNothing) {
-    GameObject* stray = Instantiate(PegColliderTemplate(), Vec3(0.0f), kIdentityRotation, pegBoard_);
+    GameObject* stray = Instantiate(PegColliderTemplate(), Vec3(0.0f), kIdentityRotation, Loading().pegBoard.Get());
     stray->transform().SetLocalPosition({2.5f, 3.25f, 0.0f});
     LogCapture log;
     Swipe({ScreenOf(Vec2(2.51f, 3.25f)), ScreenOf(Vec2(2.5f, 3.25f))});
@@ -178,12 +183,12 @@ TEST_F(PearlInteractionTest, TheDeleteButtonTogglesDeleteModeAndTheColourHighlig
     pearl_->SetInputType(InputTypes::delete_);
     world_.Step();
     EXPECT_EQ(pearl_->selectedInputType, InputTypes::delete_);
-    EXPECT_EQ(deleteButton_->sprite(), enabledDelete_);
+    EXPECT_EQ(pearl_->deleteBtnImg->sprite()->name(), UiSprites::kDeleteOn);
     for (int colour = 0; colour < 3; ++colour) EXPECT_FALSE(Selected(colour));
 
     pearl_->SetInputType(InputTypes::delete_);
     EXPECT_EQ(pearl_->selectedInputType, InputTypes::draw);
-    EXPECT_EQ(deleteButton_->sprite(), disabledDelete_);
+    EXPECT_EQ(pearl_->deleteBtnImg->sprite()->name(), UiSprites::kDelete);
     EXPECT_TRUE(Selected(1));
     world_.Step();
     EXPECT_EQ(Starts("deletePearlsBtn"), 2);
@@ -198,7 +203,7 @@ TEST_F(PearlInteractionTest, TheDeleteButtonTogglesDeleteModeAndTheColourHighlig
 TEST_F(PearlInteractionTest, TheFirstColourIsSelectedSilentlyAndLaterOnesWithTheSound) {
     EXPECT_EQ(pearl_->curMaterial, 0);
     EXPECT_TRUE(Selected(0));
-    EXPECT_EQ(pearl_->pearlColors, std::vector<Color32>(std::begin(kColours), std::end(kColours)));
+    EXPECT_EQ(pearl_->pearlColors, ManageColours::Instance()->GetAvailableColors());
     EXPECT_EQ(Starts("selectColorBtn"), 0);
     pearl_->SetColor(2);
     world_.Step();
@@ -207,9 +212,10 @@ TEST_F(PearlInteractionTest, TheFirstColourIsSelectedSilentlyAndLaterOnesWithThe
     EXPECT_TRUE(Selected(2));
 
     LogCapture log;
-    pearl_->SetColor(3);
+    const int missing = ManageColours::Instance()->GetButtonNumber();
+    pearl_->SetColor(missing);
     EXPECT_EQ(pearl_->curMaterial, 2) << "a colour the palette does not have changes nothing";
-    EXPECT_TRUE(log.ContainsText("no bead colour 3"));
+    EXPECT_TRUE(log.ContainsText("no bead colour " + std::to_string(missing)));
 }
 
 TEST_F(PearlInteractionTest, DeletingABeadInTheMiddleMovesItToTheEndOfThePool) {
@@ -275,9 +281,9 @@ TEST_F(PearlInteractionTest, ARestoredBoardShowsEveryBeadAtOnceWithoutAnimationO
         EXPECT_EQ(BeadPosition(i), Vec3(positions[static_cast<std::size_t>(i)], 0.0f));
         EXPECT_FALSE(Tweens().IsTweening(&Bead(i)));
     }
-    EXPECT_EQ(BeadColour(0), kColours[2]);
-    EXPECT_EQ(BeadColour(1), kColours[0]);
-    EXPECT_EQ(BeadColour(2), kColours[1]);
+    EXPECT_EQ(BeadColour(0), Colour(2));
+    EXPECT_EQ(BeadColour(1), Colour(0));
+    EXPECT_EQ(BeadColour(2), Colour(1));
     EXPECT_EQ(pearl_->curMaterial, 1) << "the last bead's colour stays selected";
     world_.Step();
     EXPECT_EQ(BeadSounds(), 0);
@@ -312,18 +318,19 @@ TEST_F(PearlInteractionTest, TheMeshHandOverKeepsEachBeadsColourInPoolOrder) {
         EXPECT_EQ(&melted[i]->gameObject(), &beads[i]->transform().GetChild(0)->gameObject());
         EXPECT_EQ(melted[i]->mesh()->vertexCount(), pearl_->meltedPearl->vertexCount());
     }
-    EXPECT_EQ(melted[0]->mesh()->colors32(), std::vector<Color32>(96, kColours[2]));
-    EXPECT_EQ(melted[1]->mesh()->colors32(), std::vector<Color32>(96, kColours[1]));
+    EXPECT_EQ(melted[0]->mesh()->colors32(), std::vector<Color32>(96, Colour(2)));
+    EXPECT_EQ(melted[1]->mesh()->colors32(), std::vector<Color32>(96, Colour(1)));
     const std::vector<Ref<MeshFilter>> regular = pearl_->GetPearlMeshFilters(false);
     EXPECT_EQ(regular[0]->mesh()->vertices(), pearl_->regularPearl->vertices());
-    EXPECT_EQ(regular[0]->mesh()->colors32().front(), kColours[2]);
+    EXPECT_EQ(regular[0]->mesh()->colors32().front(), Colour(2));
 }
 
 TEST_F(PearlInteractionTest, HideAllInputHidesTheButtonsAndTheDrawer) {
-    pearl_->inputButtons = {deleteButton_};
-    pearl_->materialDrawer = &drawer_->gameObject();
+    ASSERT_FALSE(pearl_->inputButtons.empty());
     pearl_->HideAllInput();
-    EXPECT_FALSE(deleteButton_->gameObject().activeSelf());
+    for (const Ref<Image>& button : pearl_->inputButtons) {
+        EXPECT_FALSE(button->gameObject().activeSelf()) << button->gameObject().name();
+    }
     EXPECT_FALSE(drawer_->gameObject().activeSelf());
 }
 
