@@ -1,4 +1,4 @@
-#include "game/builder/peg_screen_points.h"
+#include "game/board_loading/peg_screen_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/builder/process_svg.h"
+#include "game/board_loading/process_svg.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "game/audio/fx_manager.h"
 #include "game/builder/board_templates.h"
 #include "game/builder/color_string.h"
-#include "game/builder/peg_layout.h"
 #include "game/builder/pearl_interaction.h"
+#include "game/builder/peg_layout.h"
 #include "game/builder/position_key.h"
 #include "game/finishing/iron_combine.h"
 #include "game/finishing/pattern_creator.h"

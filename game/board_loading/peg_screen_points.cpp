@@ -1,4 +1,4 @@
-#include "game/builder/peg_screen_points.h"
+#include "game/board_loading/peg_screen_points.h"
 
 #include <charconv>
 #include <string>
@@ -6,7 +6,7 @@
 #include "engine/app/automation_hooks.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "game/builder/process_svg.h"
+#include "game/board_loading/process_svg.h"
 
 namespace kivo {
 namespace {

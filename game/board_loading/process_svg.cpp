@@ -1,4 +1,4 @@
-#include "game/builder/process_svg.h"
+#include "game/board_loading/process_svg.h"
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
