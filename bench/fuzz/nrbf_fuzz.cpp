@@ -1,4 +1,4 @@
-// fuzz-libs: game_finishing engine_formats
+// fuzz-libs: game_finishing_records engine_formats
 // The MS-NRBF reader and the piece reader on arbitrary bytes. Whatever reads must
 // write again and read back the same; whatever the piece layout's direct reader
 // takes, the general reader must read to the same piece.

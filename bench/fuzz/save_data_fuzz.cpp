@@ -1,4 +1,4 @@
-// fuzz-libs: game_builder engine_core
+// fuzz-libs: game_builder_data engine_core
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
