@@ -53,7 +53,10 @@ protected:
 
 TEST_F(MainMenuControllerTest, BehindTheLoadingScreenTheMenuViewWaitsLockedWithoutBoardsAndRays) {
     WritePieces(1);
-    OpenMenu();
+    Open(kMainMenuScene);
+    // The scene builds the rays hidden: shown, they show that the menu view hides them itself.
+    godRays_->SetActive(true);
+    world_.Step();
 
     EXPECT_EQ(CameraState(), "CamMenuStart");
     EXPECT_TRUE(spin_->inputLock);
@@ -130,10 +133,10 @@ TEST_F(MainMenuControllerTest, ReturningFromIroningPresentsTheNewPieceInTheGalle
     EXPECT_TRUE(spin_->inputContainerState);
     EXPECT_FALSE(PublicStaticVars::returningFromBuilder);
     EXPECT_TRUE(Effects().secret->isPlaying());
-    EXPECT_TRUE(Near(Effects().secret->transform().position(), kTargetPlacerPosition));
+    EXPECT_TRUE(Near(Effects().secret->transform().position(), TargetPlace()));
 
     StepTo(entry, PearlSelection::kFlightSeconds + 0.02);
-    EXPECT_TRUE(Near(selection_->curSelection->transform().position(), kTargetPlacerPosition));
+    EXPECT_TRUE(Near(selection_->curSelection->transform().position(), TargetPlace()));
     EXPECT_TRUE(Near(PanelPosition(), spin_->inputContainerOpen));
     StepSeconds(3.0);
     EXPECT_TRUE(spin_->inputLock) << "locked until the inspection is closed";
@@ -266,17 +269,17 @@ TEST_F(MainMenuControllerTest, ClosingTheGalleryOverlapsItsAmbienceWithTheMusicA
 TEST_F(MainMenuControllerTest, TheProgressRingsComeInWithTheMenuViewAndLeaveForTheGallery) {
     WritePieces(1);
     EnterMenu();
-    EXPECT_TRUE(Near(RingPosition(), Vec3(0.0f)));
+    EXPECT_TRUE(Near(RingPosition(), RingHidden()));
     StepSeconds(MainMenuController::kSwitchSeconds + 0.6);
-    EXPECT_TRUE(Near(RingPosition(), kRingLaidOut));
+    EXPECT_TRUE(Near(RingPosition(), ringLaidOut_));
 
     menu_->EnableGallery(true);
     StepSeconds(MainMenuController::kSwitchSeconds + 0.1);
-    EXPECT_TRUE(Near(RingPosition(), Vec3(0.0f)));
+    EXPECT_TRUE(Near(RingPosition(), RingHidden()));
 
     menu_->EnableGallery(false);
     StepSeconds(MainMenuController::kSwitchSeconds + 0.6);
-    EXPECT_TRUE(Near(RingPosition(), kRingLaidOut));
+    EXPECT_TRUE(Near(RingPosition(), ringLaidOut_));
 }
 
 // Two cross-fades running against each other would hold both lights half way for good.

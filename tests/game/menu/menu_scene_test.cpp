@@ -3,58 +3,33 @@
 #include <string>
 #include <string_view>
 
-#include "engine/device/photo_album.h"
-#include "engine/input/input_system.h"
-#include "game/finishing/pearl_properties.h"
-#include "game/finishing/simple_data_stream.h"
 #include "engine/ui/image.h"
+#include "game/finishing/pearl_properties.h"
 #include "game/menu/pearl_selection.h"
 #include "game/menu/photo_kept_cue.h"
 #include "game/menu/spin_gallery.h"
 #include "game/menu/take_screenshot.h"
-#include "scenes/main_menu.h"
-#include "scenes/scene_registry.h"
-#include "tests/game/builder/builder_fixture.h"
-#include "tests/game/finishing/piece_samples.h"
+#include "tests/game/menu/menu_fixture.h"
 
 namespace kivo::test {
 namespace {
 
 // The game's own menu scene, entered as after ironing a free board: the newest of two pieces
 // under inspection, driven through its own buttons.
-class MenuSceneTest : public BuilderFixture {
+class MenuSceneTest : public MenuFixture {
 protected:
-    MenuSceneTest() {
-        SetPersistentDataPath(data_.path());
-        PhotoAlbum::SetPicturesFolder(pictures_.path());
-        world_.scenes().Register(kMainMenuScene, BuildMainMenuScene);
-    }
-    ~MenuSceneTest() override {
-        PhotoAlbum::SetPicturesFolder("");
-        SetPersistentDataPath({});
-    }
-
     void SetUp() override {
-        EXPECT_TRUE(CreateDirectory(data_.path() + "/Pearls").Ok());
-        for (const char* name : {"20240101_120000.bytes", "20240102_120000.bytes"}) {
-            newest_ = data_.path() + "/Pearls/" + name;
-            EXPECT_TRUE(WriteAllBytes(newest_, WriteSimpleDataStream(PieceWithBeads(4)).bytes).Ok());
-        }
+        newest_ = WritePieces(2).back();
         PublicStaticVars::returningFromBuilder = true;
         sceneLoader_->LoadLevel(kMainMenuScene);
         StepUntilOverlayGone();
-        selection_ = FindObjectOfType<PearlSelection>();
-        spin_ = FindObjectOfType<SpinGallery>();
         ASSERT_NE(selection_->curSelection, nullptr);
         world_.StepSeconds(PearlSelection::kFlightSeconds + 0.5);
     }
 
     bool Shown(std::string_view name) const { return Named(name)->activeInHierarchy(); }
 
-    TemporaryFolder pictures_;
     std::string newest_;
-    PearlSelection* selection_ = nullptr;
-    SpinGallery* spin_ = nullptr;
 };
 
 TEST_F(MenuSceneTest, TheNewPieceIsDeletedThroughTheConfirmationOnceItIsBack) {

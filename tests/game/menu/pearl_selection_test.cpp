@@ -25,12 +25,12 @@ protected:
     }
     // Taps the piece; returns the time of the tap.
     double Inspect() {
-        Tap(ScreenPoint(piece_->transform().position()));
+        Tap(PictureOf(*piece_));
         EXPECT_EQ(selection_->curSelection.Get(), piece_);
         return world_.time();
     }
     bool AtTarget() const {
-        return Near(piece_->transform().position(), kTargetPlacerPosition) &&
+        return Near(piece_->transform().position(), TargetPlace()) &&
                Angle(piece_->transform().rotation(), targetPlacer_->rotation()) < 0.1f;
     }
     bool AtPlace() const {
@@ -116,13 +116,13 @@ TEST_F(PearlSelectionTest, WithoutADarkeningMaterialClosingPutsTheBackdropAndThe
 TEST_F(PearlSelectionTest, DeletingHidesThePieceAtOnceAndRemovesItsFileOnlyOnceItIsBack) {
     Inspect();
     StepSeconds(2.0);
-    deleteButton_->onClick.Invoke();
+    deleteConfirm_->onClick.Invoke();
     const double press = world_.time();
     EXPECT_FALSE(piece_->activeSelf());
     EXPECT_TRUE(audio_->deleteBtn->isPlaying());
     FXManager& fx = *FindObjectOfType<FXManager>();
     EXPECT_TRUE(fx.puff->isPlaying());
-    EXPECT_TRUE(Near(fx.puff->transform().position(), kTargetPlacerPosition));
+    EXPECT_TRUE(Near(fx.puff->transform().position(), TargetPlace()));
 
     StepTo(press, 1.45);
     EXPECT_TRUE(FileExists(paths_.back()));

@@ -12,8 +12,10 @@
 namespace kivo::test {
 namespace {
 
-// An empty corner of the screen: no board, island, piece or drag area.
+// Empty places on the screen, below the ring of boards in the menu view and the planet in the
+// gallery view: no board, island, piece or drag area.
 constexpr Vec2 kSky{40.0f, 40.0f};
+constexpr Vec2 kLowSky{440.0f, 100.0f};
 
 class SpinGalleryTest : public MenuFixture {
 protected:
@@ -29,7 +31,6 @@ protected:
         ASSERT_FALSE(spin_->inputLock);
         ASSERT_TRUE(spin_->galleryMode);
     }
-    Vec2 ScreenPointOf(const std::string& name) const { return ScreenPoint(world_.Find(name)->transform().position()); }
     // The drag threshold in pixels at the canvas's scale factor.
     float ThresholdPixels() const { return std::sqrt(SpinGallery::kDragThreshold * canvas_->scaleFactor()); }
     // Holds a finger still for the seconds.
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(SpinGalleryTest, StartResetsTheRainbowCapsTheBodiesAndSlidesThePanelOut) {
     OpenMenu();
-    const Vec3 laidOut = panelMark_->position();
+    const Vec3 laidOut = PanelLaidOut();
 
     EXPECT_EQ(rainbow_->transform().localRotation(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(rainbow_->maxAngularVelocity, 2.5f);
@@ -83,9 +84,9 @@ class SpinGalleryMenuDragTest : public SpinGalleryTest, public ::testing::WithPa
 
 // A horizontal drag to the right turns the ring it started on towards +y.
 TEST_P(SpinGalleryMenuDragTest, AMenuDragTurnsTheRingItStartedOn) {
-    allowIslandRotation_ = GetParam().allowIslandRotation;
     EnterMenuView();
-    const Vec2 start = GetParam().fromIslands ? ScreenPointOf("IslandsDragArea") : kSky + Vec2(400.0f, 300.0f);
+    spin_->allowIslandRotation = GetParam().allowIslandRotation;
+    const Vec2 start = GetParam().fromIslands ? ScreenPointOf("IslandsDragArea") : kLowSky;
     Drag(start, {12.0f, 0.0f}, 10);
 
     EXPECT_EQ(rainbow_->angularVelocity.y > 0.0f, GetParam().rainbowTurns);
@@ -114,7 +115,7 @@ TEST_F(SpinGalleryTest, TheSwipeSoundEndsWhenTheSpinningRingIsHiddenByTheGallery
 
 TEST_F(SpinGalleryTest, AGalleryDragSpinsTheSphereAboutTheUpAndRightAxes) {
     EnterGalleryView();
-    Drag(kSky + Vec2(400.0f, 300.0f), {10.0f, 6.0f}, 10);
+    Drag(kLowSky, {10.0f, 6.0f}, 10);
     EXPECT_LT(sphere_->angularVelocity.y, 0.0f) << "right turns the front to the right";
     EXPECT_GT(sphere_->angularVelocity.x, 0.0f) << "up turns the front upwards";
     EXPECT_EQ(rainbow_->angularVelocity, Vec3(0.0f));
@@ -175,7 +176,7 @@ TEST_F(SpinGalleryTest, AFingerHeldStillInTheMenuStopsBothRings) {
 
 TEST_F(SpinGalleryTest, AFingerHeldAfterADragDoesNotBrake) {
     EnterMenuView();
-    const Vec2 start = kSky + Vec2(400.0f, 300.0f);
+    const Vec2 start = kLowSky;
     input().InjectTouchDown(0, start);
     world_.Step();
     for (int i = 1; i <= 10; ++i) {
@@ -183,8 +184,11 @@ TEST_F(SpinGalleryTest, AFingerHeldAfterADragDoesNotBrake) {
         world_.Step();
     }
     const float spinning = rainbow_->angularVelocity.y;
-    world_.StepSeconds(0.3);
-    EXPECT_GT(rainbow_->angularVelocity.y, 0.9f * spinning) << "only the body's own damping";
+    const int frames = 18;  // 0.3 s
+    world_.StepFrames(frames);
+    const float damped = spinning * std::pow(1.0f / (1.0f + static_cast<float>(world_.fixedStep()) * rainbow_->angularDrag),
+                                             static_cast<float>(frames));
+    EXPECT_NEAR(rainbow_->angularVelocity.y, damped, 0.02f * spinning) << "only the body's own damping";
     Release(start + Vec2(120.0f, 0.0f));
 }
 
@@ -233,7 +237,7 @@ TEST_F(SpinGalleryTest, ATapOnAPieceInspectsItAndSlidesThePanelIn) {
     EnterGalleryView();
     GameObject* piece = FirstPiece();
     ASSERT_NE(piece, nullptr);
-    Tap(ScreenPoint(piece->transform().position()));
+    Tap(PictureOf(*piece));
     EXPECT_EQ(selection_->curSelection.Get(), piece);
     EXPECT_TRUE(spin_->inputContainerState);
     EXPECT_TRUE(spin_->inputLock);
@@ -272,7 +276,7 @@ TEST_F(SpinGalleryTest, OnANotchedDeviceAnOpenPanelFollowsTheLandscapeTurn) {
     PublicStaticVars::hasNotch = true;
     Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
     EnterMenuView();
-    const Vec3 laidOut = panelMark_->position();
+    const Vec3 laidOut = PanelLaidOut();
     const float slide = 100.0f * canvas_->scaleFactor();
     EXPECT_TRUE(Near(spin_->inputContainerOpen, laidOut + Vec3(PublicStaticVars::notchOffset, 0.0f, 0.0f)));
     EXPECT_TRUE(Near(spin_->inputContainerClosed, Vec3(laidOut.x - slide, laidOut.y, laidOut.z)));
