@@ -572,15 +572,15 @@ void BuildBuilderScene(Scene& scene) {
     navigation->background = &backdrop.root->transform();
     navigation->canvas = ui.canvas;
     navigation->zoomSlider = ui.zoomSlider;
-    navigation->materialButtons = ui.materialButtons;
-    navigation->backBtn = &ui.backButton->gameObject();
-    navigation->zoomBtn = &ui.zoomButton->gameObject();
-    navigation->lightBtn = &ui.lightButton->gameObject();
-    navigation->deleteBtn = &ui.deleteButton->gameObject();
+    navigation->Control(BuilderControl::materialButtons).object = ui.materialButtons;
+    navigation->Control(BuilderControl::backBtn).object = &ui.backButton->gameObject();
+    navigation->Control(BuilderControl::zoomBtn).object = &ui.zoomButton->gameObject();
+    navigation->Control(BuilderControl::lightBtn).object = &ui.lightButton->gameObject();
+    navigation->Control(BuilderControl::deleteBtn).object = &ui.deleteButton->gameObject();
     navigation->undoBtns = ui.undoButtons;
-    navigation->deleteAllBtn = ui.deleteAllPanel;
-    navigation->ironingBtn = &ui.ironButton->gameObject();
-    navigation->exitNavBtn = &ui.exitNavButton->gameObject();
+    navigation->Control(BuilderControl::deleteAllBtn).object = ui.deleteAllPanel;
+    navigation->Control(BuilderControl::ironingBtn).object = &ui.ironButton->gameObject();
+    navigation->Control(BuilderControl::exitNavBtn).object = &ui.exitNavButton->gameObject();
 
     auto* palette = scene.CreateGameObject("ManageColours")->AddComponent<ManageColours>();
     palette->colorBtnPrefab =

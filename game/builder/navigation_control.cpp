@@ -1,7 +1,9 @@
 #include "game/builder/navigation_control.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
@@ -32,16 +34,60 @@ constexpr float kPanRangeX = 0.25f;
 constexpr float kPanRangeY = 0.33f;
 constexpr Vec3 kBackdropOffset{0.02f, -0.04f, 0.025f};
 
+// Where a control goes, from its resting place.
+enum class Place {
+    rest,
+    // Slid left by at least the row's shift, and off the screen whole.
+    leftAside,
+    // Slid right beyond the notch offset, notch or not.
+    paletteAside,
+    // Brought in from its parking place beyond the right inset to inside the safe area.
+    exitShown,
+};
+
+// How the layout refresh for a notch moves a control.
+enum class NotchLayout {
+    keep,
+    // Beside the notch in landscape left, a little off the far side in landscape right.
+    column,
+    // Away from the notch in landscape right only.
+    palette,
+};
+
+struct ControlMoves {
+    Place navigating;
+    Place notNavigating;
+    // How far a left aside goes at least.
+    float leftShift;
+    NotchLayout layout;
+    // Moved once at start on a notched screen; the layout refresh keeps it.
+    Vec3 notchShift;
+};
+
+// By BuilderControl.
+constexpr std::array<ControlMoves, kBuilderControlCount> kMoves{{
+    /* zoomSlider */ {Place::rest, Place::leftAside, NavigationControl::kSliderHiddenOffset, NotchLayout::column,
+                      Vec3(0.0f)},
+    /* materialButtons */ {Place::paletteAside, Place::rest, 0.0f, NotchLayout::palette, Vec3(0.0f)},
+    /* backBtn */ {Place::leftAside, Place::rest, kBackAside, NotchLayout::keep, kBackBtnNotchShift},
+    /* zoomBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
+    /* lightBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
+    /* deleteBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
+    /* deleteAllBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
+    /* ironingBtn */ {Place::leftAside, Place::rest, kIronAside, NotchLayout::keep, kIronBtnNotchShift},
+    /* exitNavBtn */ {Place::exitShown, Place::rest, 0.0f, NotchLayout::keep, Vec3(0.0f)},
+}};
+
+BuilderControl ControlAt(std::size_t index) { return static_cast<BuilderControl>(index); }
+
 Vec3 LocalPositionOf(const Ref<GameObject>& object) {
     return object ? object->transform().localPosition() : Vec3(0.0f);
 }
 
-void SlideTo(TweenManager& tweens, Transform* transform, const Vec3& end) {
-    if (transform != nullptr) tweens.LocalMove(*transform, end, NavigationControl::kSlideSeconds).SetEase(Ease::InOutCubic);
-}
-
 void SlideTo(TweenManager& tweens, const Ref<GameObject>& object, const Vec3& end) {
-    if (object) SlideTo(tweens, &object->transform(), end);
+    if (object) {
+        tweens.LocalMove(object->transform(), end, NavigationControl::kSlideSeconds).SetEase(Ease::InOutCubic);
+    }
 }
 
 }  // namespace
@@ -51,43 +97,27 @@ void NavigationControl::Start() {
         zoomSlider->onValueChanged.AddListener([this](float) { UpdateZoom(); });
         zoomSlider->SetEnabled(false);
         zoomSlider->interactable = false;
-        defaultZoomSliderPos = zoomSlider->transform().localPosition();
+        Control(BuilderControl::zoomSlider).object = &zoomSlider->gameObject();
     }
-    defaultMatBtnPos = LocalPositionOf(materialButtons);
-    defaultBackBtnPos = LocalPositionOf(backBtn);
-    defaultZoomBtnPos = LocalPositionOf(zoomBtn);
-    defaultLightBtnPos = LocalPositionOf(lightBtn);
-    defaultDelBtnPos = LocalPositionOf(deleteBtn);
-    defaultDelAllBtnPos = LocalPositionOf(deleteAllBtn);
-    defaultIronBtnPos = LocalPositionOf(ironingBtn);
-    // One width of the area it is laid out in (the canvas, or its safe area) to the right, and
-    // past the right inset: off the screen.
-    defaultExitNavBtnPos = LocalPositionOf(exitNavBtn) + Vec3(ParentWidth(exitNavBtn) + Insets().y, 0.0f, 0.0f);
-
     // Every resting place starts at its default, so that a notched screen held in an
     // orientation the notch layout does not cover keeps the scene's layout.
-    zoomSliderPos = defaultZoomSliderPos;
-    matBtnPos = defaultMatBtnPos;
-    backBtnPos = defaultBackBtnPos;
-    zoomBtnPos = defaultZoomBtnPos;
-    lightBtnPos = defaultLightBtnPos;
-    delBtnPos = defaultDelBtnPos;
-    delAllBtnPos = defaultDelAllBtnPos;
-    ironBtnPos = defaultIronBtnPos;
-    exitNavBtnPos = defaultExitNavBtnPos;
+    for (ControlPlace& place : controls) {
+        place.defaultPos = LocalPositionOf(place.object);
+        place.restPos = place.defaultPos;
+    }
+    // One width of the area it is laid out in (the canvas, or its safe area) to the right, and
+    // past the right inset: off the screen.
+    ControlPlace& exit = Control(BuilderControl::exitNavBtn);
+    exit.defaultPos += Vec3(ParentWidth(exit.object) + Insets().y, 0.0f, 0.0f);
+    exit.restPos = exit.defaultPos;
+
     if (PublicStaticVars::hasNotch) {
-        backBtnPos = defaultBackBtnPos + kBackBtnNotchShift;
-        ironBtnPos = defaultIronBtnPos + kIronBtnNotchShift;
+        for (std::size_t i = 0; i < kBuilderControlCount; ++i) controls[i].restPos += kMoves[i].notchShift;
         SetupCustomUI();
     }
 
-    if (exitNavBtn) exitNavBtn->transform().SetLocalPosition(exitNavBtnPos);
-    if (zoomSlider) zoomSlider->transform().SetLocalPosition(SliderHidden());
-}
-
-Vec3 NavigationControl::SliderHidden() const {
-    const Ref<GameObject> slider = zoomSlider ? Ref<GameObject>(&zoomSlider->gameObject()) : Ref<GameObject>();
-    return zoomSliderPos + LeftAside(slider, zoomSliderPos, kSliderHiddenOffset);
+    if (exit.object) exit.object->transform().SetLocalPosition(exit.restPos);
+    if (zoomSlider) zoomSlider->transform().SetLocalPosition(Destination(BuilderControl::zoomSlider, false));
 }
 
 float NavigationControl::ParentWidth(const Ref<GameObject>& object) const {
@@ -114,27 +144,45 @@ Vec3 NavigationControl::LeftAside(const Ref<GameObject>& object, const Vec3& res
     return Vec3(std::min(shift, screenLeft - right), 0.0f, 0.0f);
 }
 
+
+Vec3 NavigationControl::Destination(BuilderControl which, bool navigating) const {
+    const ControlMoves& moves = kMoves[static_cast<std::size_t>(which)];
+    const ControlPlace& place = Control(which);
+    switch (navigating ? moves.navigating : moves.notNavigating) {
+    case Place::rest:
+        break;
+    case Place::leftAside:
+        return place.restPos + LeftAside(place.object, place.restPos, moves.leftShift);
+    case Place::paletteAside:
+        return place.restPos +
+               Vec3(PublicStaticVars::builderNotchOffset + kPaletteAsideBeyondNotch + Insets().y, 0.0f, 0.0f);
+    case Place::exitShown:
+        return place.restPos + Vec3(kExitShown - Insets().y, 0.0f, 0.0f);
+    }
+    return place.restPos;
+}
+
+void NavigationControl::SlideAll() {
+    TweenManager& tweens = gameObject().world().Service<TweenManager>();
+    for (std::size_t i = 0; i < kBuilderControlCount; ++i) {
+        SlideTo(tweens, controls[i].object, Destination(ControlAt(i), navMode));
+    }
+}
+
 void NavigationControl::SetupCustomUI() {
     const ScreenOrientation orientation = Screen::orientation();
-    const float n = PublicStaticVars::builderNotchOffset;
-    if (orientation == ScreenOrientation::LandscapeLeft) {
-        zoomSliderPos = defaultZoomSliderPos + Vec3(n, 0.0f, 0.0f);
-        matBtnPos = defaultMatBtnPos;
+    const bool left = orientation == ScreenOrientation::LandscapeLeft;
+    if (left || orientation == ScreenOrientation::LandscapeRight) {
+        const float n = PublicStaticVars::builderNotchOffset;
         // The column moves sideways only: raised, the zoom button would cover the back button,
         // which the notch layout moves down.
-        const Vec3 column(n, 0.0f, 0.0f);
-        zoomBtnPos = defaultZoomBtnPos + column;
-        lightBtnPos = defaultLightBtnPos + column;
-        delBtnPos = defaultDelBtnPos + column;
-        delAllBtnPos = defaultDelAllBtnPos + column;
-    } else if (orientation == ScreenOrientation::LandscapeRight) {
-        zoomSliderPos = defaultZoomSliderPos + Vec3(kFarSideShift, 0.0f, 0.0f);
-        matBtnPos = defaultMatBtnPos + Vec3(-n, 0.0f, 0.0f);
-        const Vec3 column(kFarSideShift, 0.0f, 0.0f);
-        zoomBtnPos = defaultZoomBtnPos + column;
-        lightBtnPos = defaultLightBtnPos + column;
-        delBtnPos = defaultDelBtnPos + column;
-        delAllBtnPos = defaultDelAllBtnPos + column;
+        const Vec3 column(left ? n : kFarSideShift, 0.0f, 0.0f);
+        const Vec3 palette(left ? 0.0f : -n, 0.0f, 0.0f);
+        for (std::size_t i = 0; i < kBuilderControlCount; ++i) {
+            ControlPlace& place = controls[i];
+            if (kMoves[i].layout == NotchLayout::column) place.restPos = place.defaultPos + column;
+            if (kMoves[i].layout == NotchLayout::palette) place.restPos = place.defaultPos + palette;
+        }
     }
     if (navMode) {
         navMode = false;
@@ -153,17 +201,17 @@ void NavigationControl::EnableSlider(bool state) {
 
 void NavigationControl::SetLightButtonUnlocked(bool unlocked) {
     isLightButtonUnlocked = unlocked;
-    SetActiveIfAlive(lightBtn, unlocked);
+    SetActiveIfAlive(Control(BuilderControl::lightBtn).object, unlocked);
 }
 
 void NavigationControl::SetUIVisible(bool visibility) {
-    SetActiveIfAlive(materialButtons, visibility);
-    SetActiveIfAlive(deleteAllBtn, visibility);
-    SetActiveIfAlive(deleteBtn, visibility);
+    SetActiveIfAlive(Control(BuilderControl::materialButtons).object, visibility);
+    SetActiveIfAlive(Control(BuilderControl::deleteAllBtn).object, visibility);
+    SetActiveIfAlive(Control(BuilderControl::deleteBtn).object, visibility);
     SetActiveIfAlive(undoBtns, visibility);
-    SetActiveIfAlive(backBtn, visibility);
-    SetActiveIfAlive(zoomBtn, visibility);
-    SetActiveIfAlive(lightBtn, visibility && isLightButtonUnlocked);
+    SetActiveIfAlive(Control(BuilderControl::backBtn).object, visibility);
+    SetActiveIfAlive(Control(BuilderControl::zoomBtn).object, visibility);
+    SetActiveIfAlive(Control(BuilderControl::lightBtn).object, visibility && isLightButtonUnlocked);
 }
 
 void NavigationControl::DisplayNavigationUI() {
@@ -171,20 +219,7 @@ void NavigationControl::DisplayNavigationUI() {
     zoomSlider->interactable = true;
     navMode = true;
     if (ExtendListener* listener = ExtendListener::Instance()) listener->Close();
-
-    TweenManager& tweens = gameObject().world().Service<TweenManager>();
-    SlideTo(tweens, &zoomSlider->transform(), zoomSliderPos);
-    SlideTo(tweens, materialButtons,
-            matBtnPos +
-                Vec3(PublicStaticVars::builderNotchOffset + kPaletteAsideBeyondNotch + Insets().y, 0.0f, 0.0f));
-    SlideTo(tweens, backBtn, backBtnPos + LeftAside(backBtn, backBtnPos, kBackAside));
-    SlideTo(tweens, zoomBtn, zoomBtnPos + LeftAside(zoomBtn, zoomBtnPos, kButtonsAside));
-    SlideTo(tweens, lightBtn, lightBtnPos + LeftAside(lightBtn, lightBtnPos, kButtonsAside));
-    SlideTo(tweens, deleteBtn, delBtnPos + LeftAside(deleteBtn, delBtnPos, kButtonsAside));
-    SlideTo(tweens, deleteAllBtn, delAllBtnPos + LeftAside(deleteAllBtn, delAllBtnPos, kButtonsAside));
-    SlideTo(tweens, ironingBtn, ironBtnPos + LeftAside(ironingBtn, ironBtnPos, kIronAside));
-    // Parked beyond the right inset, it comes in to its place inside the safe area.
-    SlideTo(tweens, exitNavBtn, exitNavBtnPos + Vec3(kExitShown - Insets().y, 0.0f, 0.0f));
+    SlideAll();
 
     if (PearlInteraction* beads = PearlInteraction::Instance(); beads != nullptr && !holdsBeadInput_) {
         beads->inputGate.Take(InputOffReason::navigation);
@@ -196,17 +231,7 @@ void NavigationControl::HideNavigationUI() {
     const bool wasNavigating = navMode;
     navMode = false;
     if (zoomSlider) zoomSlider->interactable = false;
-
-    TweenManager& tweens = gameObject().world().Service<TweenManager>();
-    if (zoomSlider) SlideTo(tweens, &zoomSlider->transform(), SliderHidden());
-    SlideTo(tweens, materialButtons, matBtnPos);
-    SlideTo(tweens, backBtn, backBtnPos);
-    SlideTo(tweens, zoomBtn, zoomBtnPos);
-    SlideTo(tweens, lightBtn, lightBtnPos);
-    SlideTo(tweens, deleteBtn, delBtnPos);
-    SlideTo(tweens, deleteAllBtn, delAllBtnPos);
-    SlideTo(tweens, ironingBtn, ironBtnPos);
-    SlideTo(tweens, exitNavBtn, exitNavBtnPos);
+    SlideAll();
 
     // Only the end of navigation mode gives its hold back, at the end of the frame that left.
     if (wasNavigating) StartCoroutine(RestoreInputAtEndOfFrame());

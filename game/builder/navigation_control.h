@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/game_object.h"
@@ -12,6 +14,31 @@
 #include "game/frame/singleton.h"
 
 namespace kivo {
+
+// The builder's controls that navigation mode slides aside and a notch moves, in the order they
+// move.
+enum class BuilderControl : std::uint8_t {
+    zoomSlider,
+    // The palette container.
+    materialButtons,
+    backBtn,
+    zoomBtn,
+    lightBtn,
+    deleteBtn,
+    deleteAllBtn,
+    ironingBtn,
+    exitNavBtn,
+};
+inline constexpr std::size_t kBuilderControlCount = 9;
+
+// One control's object and its places.
+struct ControlPlace {
+    Ref<GameObject> object;
+    // The local position captured at start.
+    Vec3 defaultPos{0.0f};
+    // The resting position in use: the default, or moved away from a notch.
+    Vec3 restPos{0.0f};
+};
 
 // The builder's navigation mode: the zoom slider moves the main camera towards the board and
 // one finger drags the board within limits, while the palette and the buttons stand aside and
@@ -31,16 +58,8 @@ public:
     Ref<Transform> background;
     Ref<Canvas> canvas;
     Ref<Slider> zoomSlider;
-    Ref<GameObject> materialButtons;
-    Ref<GameObject> backBtn;
-    Ref<GameObject> zoomBtn;
-    Ref<GameObject> lightBtn;
-    Ref<GameObject> deleteBtn;
     // The undo and redo buttons, shown and hidden with the others.
     Ref<GameObject> undoBtns;
-    Ref<GameObject> deleteAllBtn;
-    Ref<GameObject> ironingBtn;
-    Ref<GameObject> exitNavBtn;
     // Camera local z at slider value 0 and 1.
     float maxZoom = 0.0f;
     float minZoom = -1.0f;
@@ -48,26 +67,11 @@ public:
     // Height of the backdrop beyond the visible height.
     float bgOffset = 0.4f;
 
-    // Local positions captured at start.
-    Vec3 defaultZoomSliderPos{0.0f};
-    Vec3 defaultMatBtnPos{0.0f};
-    Vec3 defaultBackBtnPos{0.0f};
-    Vec3 defaultLightBtnPos{0.0f};
-    Vec3 defaultZoomBtnPos{0.0f};
-    Vec3 defaultDelBtnPos{0.0f};
-    Vec3 defaultDelAllBtnPos{0.0f};
-    Vec3 defaultIronBtnPos{0.0f};
-    Vec3 defaultExitNavBtnPos{0.0f};
-    // Resting positions in use: the defaults, or moved away from a notch.
-    Vec3 zoomSliderPos{0.0f};
-    Vec3 matBtnPos{0.0f};
-    Vec3 backBtnPos{0.0f};
-    Vec3 lightBtnPos{0.0f};
-    Vec3 zoomBtnPos{0.0f};
-    Vec3 delBtnPos{0.0f};
-    Vec3 delAllBtnPos{0.0f};
-    Vec3 ironBtnPos{0.0f};
-    Vec3 exitNavBtnPos{0.0f};
+    // The controls navigation mode moves, by BuilderControl; the zoom slider's object is the
+    // slider's own.
+    std::array<ControlPlace, kBuilderControlCount> controls;
+    ControlPlace& Control(BuilderControl which) { return controls[static_cast<std::size_t>(which)]; }
+    const ControlPlace& Control(BuilderControl which) const { return controls[static_cast<std::size_t>(which)]; }
 
     bool navMode = false;
     // Root position and world touch point when the panning finger went down.
@@ -120,11 +124,12 @@ protected:
 private:
     // The width of the object's parent rect in canvas units (the canvas's, without one).
     float ParentWidth(const Ref<GameObject>& object) const;
+    // Where the control goes with navigation mode on or off.
+    Vec3 Destination(BuilderControl which, bool navigating) const;
+    void SlideAll();
     // The safe area's insets at the left (x) and the right (y) in canvas units.
     Vec2 Insets() const;
     Vec3 LeftAside(const Ref<GameObject>& object, const Vec3& rest, float shift) const;
-    // The zoom slider's place while navigation mode is off.
-    Vec3 SliderHidden() const;
     void Pan();
     Vec3 WorldPointUnder(Vec2 screenPosition) const;
     Routine RestoreInputAtEndOfFrame();

@@ -40,10 +40,10 @@ TEST_F(NavigationControlTest, ZoomSetUpSizesTheBackdropUnderTheRootAndSetsThePan
 
 TEST_F(NavigationControlTest, AtStartTheSliderAndTheExitButtonWaitOffScreen) {
     EXPECT_FALSE(slider_->enabled());
-    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
-    EXPECT_EQ(nav_->exitNavBtnPos, nav_->defaultExitNavBtnPos);
+    EXPECT_EQ(Pos(slider_), Rest(BuilderControl::zoomSlider) + Vec3(-160.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Rest(BuilderControl::exitNavBtn), Default(BuilderControl::exitNavBtn));
     EXPECT_FLOAT_EQ(Pos(exitBtn_).x, -512.0f + 75.0f + 1024.0f) << "one canvas width right of its scene place";
-    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos);
+    EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn));
     EXPECT_FALSE(nav_->GetNavMode());
 }
 
@@ -51,8 +51,8 @@ TEST_F(NavigationControlTest, TheZoomButtonDoesNothingBeforeTheBoardHasLanded) {
     Tap(*zoomBtn_);
     Settle();
     EXPECT_FALSE(nav_->navMode);
-    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos);
+    EXPECT_EQ(Pos(slider_), Rest(BuilderControl::zoomSlider) + Vec3(-160.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn));
     EXPECT_FALSE(beads_->ready()) << "still landing";
 }
 
@@ -65,16 +65,16 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
     EXPECT_FALSE(beads_->ready());
     EXPECT_TRUE(slider_->interactable);
     EXPECT_FALSE(deleteAll_.validation->isExtended) << "an open panel closes";
-    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos);
-    EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos + Vec3(170.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(slider_), Rest(BuilderControl::zoomSlider));
+    EXPECT_EQ(Pos(materialButtons_), Rest(BuilderControl::materialButtons) + Vec3(170.0f, 0.0f, 0.0f));
     // Aside by at least the layout's distances, and whole off the screen.
-    EXPECT_LE(Pos(backBtn_).x, nav_->backBtnPos.x - 115.0f);
+    EXPECT_LE(Pos(backBtn_).x, Rest(BuilderControl::backBtn).x - 115.0f);
     EXPECT_LE(RightEdge(backBtn_), 0.0f);
-    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(lightBtn_), nav_->lightBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(deleteBtn_), nav_->delBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(deleteAll_.validation), nav_->delAllBtnPos + Vec3(-200.0f, 0.0f, 0.0f));
-    EXPECT_LE(Pos(ironBtn_).x, nav_->ironBtnPos.x - 115.0f);
+    EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn) + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(lightBtn_), Rest(BuilderControl::lightBtn) + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(deleteBtn_), Rest(BuilderControl::deleteBtn) + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(deleteAll_.validation), Rest(BuilderControl::deleteAllBtn) + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_LE(Pos(ironBtn_).x, Rest(BuilderControl::ironingBtn).x - 115.0f);
     EXPECT_LE(RightEdge(ironBtn_), 0.0f);
     EXPECT_FLOAT_EQ(Pos(exitBtn_).x, 512.0f - 75.0f) << "at the right edge";
 
@@ -83,13 +83,13 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
     EXPECT_TRUE(beads_->ready()) << "back on from the end of the frame that left";
     EXPECT_FALSE(slider_->interactable);
     Settle();
-    EXPECT_EQ(Pos(slider_), nav_->zoomSliderPos + Vec3(-160.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos);
-    EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos);
-    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos);
-    EXPECT_EQ(Pos(deleteAll_.validation), nav_->delAllBtnPos);
-    EXPECT_EQ(Pos(ironBtn_), nav_->ironBtnPos);
-    EXPECT_EQ(Pos(exitBtn_), nav_->exitNavBtnPos);
+    EXPECT_EQ(Pos(slider_), Rest(BuilderControl::zoomSlider) + Vec3(-160.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(materialButtons_), Rest(BuilderControl::materialButtons));
+    EXPECT_EQ(Pos(backBtn_), Rest(BuilderControl::backBtn));
+    EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn));
+    EXPECT_EQ(Pos(deleteAll_.validation), Rest(BuilderControl::deleteAllBtn));
+    EXPECT_EQ(Pos(ironBtn_), Rest(BuilderControl::ironingBtn));
+    EXPECT_EQ(Pos(exitBtn_), Rest(BuilderControl::exitNavBtn));
 }
 
 TEST_F(NavigationControlTest, LeavingAndEnteringWithinOneFrameKeepsBeadInputOff) {
@@ -247,20 +247,20 @@ class NotchLayoutTest : public NotchedNavigationTest, public ::testing::WithPara
 TEST_P(NotchLayoutTest, TheControlsStayAwayFromTheNotch) {
     const NotchLayoutCase& c = GetParam();
     OpenIn(c.orientation);
-    EXPECT_EQ(nav_->zoomSliderPos, nav_->defaultZoomSliderPos + c.slider);
-    EXPECT_EQ(nav_->matBtnPos, nav_->defaultMatBtnPos + c.palette);
-    EXPECT_EQ(nav_->zoomBtnPos, nav_->defaultZoomBtnPos + c.column);
-    EXPECT_EQ(nav_->lightBtnPos, nav_->defaultLightBtnPos + c.column);
-    EXPECT_EQ(nav_->delBtnPos, nav_->defaultDelBtnPos + c.column);
-    EXPECT_EQ(nav_->delAllBtnPos, nav_->defaultDelAllBtnPos + c.column);
-    EXPECT_EQ(nav_->backBtnPos, nav_->defaultBackBtnPos + Vec3(20, -20, 0));
-    EXPECT_EQ(nav_->ironBtnPos, nav_->defaultIronBtnPos + Vec3(20, 20, 0));
-    EXPECT_EQ(nav_->exitNavBtnPos, nav_->defaultExitNavBtnPos);
+    EXPECT_EQ(Rest(BuilderControl::zoomSlider), Default(BuilderControl::zoomSlider) + c.slider);
+    EXPECT_EQ(Rest(BuilderControl::materialButtons), Default(BuilderControl::materialButtons) + c.palette);
+    EXPECT_EQ(Rest(BuilderControl::zoomBtn), Default(BuilderControl::zoomBtn) + c.column);
+    EXPECT_EQ(Rest(BuilderControl::lightBtn), Default(BuilderControl::lightBtn) + c.column);
+    EXPECT_EQ(Rest(BuilderControl::deleteBtn), Default(BuilderControl::deleteBtn) + c.column);
+    EXPECT_EQ(Rest(BuilderControl::deleteAllBtn), Default(BuilderControl::deleteAllBtn) + c.column);
+    EXPECT_EQ(Rest(BuilderControl::backBtn), Default(BuilderControl::backBtn) + Vec3(20, -20, 0));
+    EXPECT_EQ(Rest(BuilderControl::ironingBtn), Default(BuilderControl::ironingBtn) + Vec3(20, 20, 0));
+    EXPECT_EQ(Rest(BuilderControl::exitNavBtn), Default(BuilderControl::exitNavBtn));
     Settle();
-    EXPECT_EQ(Pos(zoomBtn_), nav_->zoomBtnPos) << "the controls move to their places";
-    EXPECT_EQ(Pos(backBtn_), nav_->backBtnPos);
-    EXPECT_EQ(Pos(materialButtons_), nav_->matBtnPos);
-    EXPECT_LE(Pos(slider_).x, nav_->zoomSliderPos.x - 160.0f) << "hidden, off the screen";
+    EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn)) << "the controls move to their places";
+    EXPECT_EQ(Pos(backBtn_), Rest(BuilderControl::backBtn));
+    EXPECT_EQ(Pos(materialButtons_), Rest(BuilderControl::materialButtons));
+    EXPECT_LE(Pos(slider_).x, Rest(BuilderControl::zoomSlider).x - 160.0f) << "hidden, off the screen";
     EXPECT_LE(RightEdge(slider_), 0.0f);
     EXPECT_FALSE(beads_->ready()) << "a layout made while the board lands leaves bead input off";
 }
@@ -283,14 +283,14 @@ TEST_F(NotchedNavigationTest, TurningTheScreenKeepsNavigationModeAndMovesTheCont
     EXPECT_TRUE(nav_->navMode);
     EXPECT_FALSE(beads_->ready());
     EXPECT_EQ(nav_->curScreenOrientation, ScreenOrientation::LandscapeRight);
-    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 0, 0) + Vec3(-200, 0, 0));
-    EXPECT_EQ(Pos(slider_), nav_->defaultZoomSliderPos + Vec3(20, 0, 0));
-    EXPECT_EQ(Pos(materialButtons_), nav_->defaultMatBtnPos + Vec3(-70 + 170, 0, 0));
+    EXPECT_EQ(Pos(zoomBtn_), Default(BuilderControl::zoomBtn) + Vec3(20, 0, 0) + Vec3(-200, 0, 0));
+    EXPECT_EQ(Pos(slider_), Default(BuilderControl::zoomSlider) + Vec3(20, 0, 0));
+    EXPECT_EQ(Pos(materialButtons_), Default(BuilderControl::materialButtons) + Vec3(-70 + 170, 0, 0));
 
     Tap(*exitBtn_);
     Settle();
     EXPECT_TRUE(beads_->ready());
-    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 0, 0));
+    EXPECT_EQ(Pos(zoomBtn_), Default(BuilderControl::zoomBtn) + Vec3(20, 0, 0));
 }
 
 TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputOff) {
@@ -299,7 +299,7 @@ TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputO
     world_.Step();
     Settle();
     EXPECT_FALSE(beads_->ready());
-    EXPECT_EQ(Pos(zoomBtn_), nav_->defaultZoomBtnPos + Vec3(20, 0, 0));
+    EXPECT_EQ(Pos(zoomBtn_), Default(BuilderControl::zoomBtn) + Vec3(20, 0, 0));
 }
 
 

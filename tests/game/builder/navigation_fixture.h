@@ -77,14 +77,14 @@ protected:
         nav_->background = background_;
         nav_->canvas = canvas_->gameObject().GetComponent<Canvas>();
         nav_->zoomSlider = slider_;
-        nav_->materialButtons = materialButtons_;
-        nav_->backBtn = &backBtn_->gameObject();
-        nav_->zoomBtn = &zoomBtn_->gameObject();
-        nav_->lightBtn = &lightBtn_->gameObject();
-        nav_->deleteBtn = &deleteBtn_->gameObject();
-        nav_->deleteAllBtn = &deleteAll_.validation->gameObject();
-        nav_->ironingBtn = &ironBtn_->gameObject();
-        nav_->exitNavBtn = &exitBtn_->gameObject();
+        nav_->Control(BuilderControl::materialButtons).object = materialButtons_;
+        nav_->Control(BuilderControl::backBtn).object = &backBtn_->gameObject();
+        nav_->Control(BuilderControl::zoomBtn).object = &zoomBtn_->gameObject();
+        nav_->Control(BuilderControl::lightBtn).object = &lightBtn_->gameObject();
+        nav_->Control(BuilderControl::deleteBtn).object = &deleteBtn_->gameObject();
+        nav_->Control(BuilderControl::deleteAllBtn).object = &deleteAll_.validation->gameObject();
+        nav_->Control(BuilderControl::ironingBtn).object = &ironBtn_->gameObject();
+        nav_->Control(BuilderControl::exitNavBtn).object = &exitBtn_->gameObject();
         NavigationControl* nav = nav_;
         zoomBtn_->onClick.AddListener([nav] { nav->DisplayNavigationUI(); });
         exitBtn_->onClick.AddListener([nav] { nav->HideNavigationUI(); });
@@ -121,6 +121,8 @@ protected:
         Settle();
     }
     void Settle() { world_.StepSeconds(NavigationControl::kSlideSeconds + 2.0 / 60.0); }
+    Vec3 Default(BuilderControl control) const { return nav_->Control(control).defaultPos; }
+    Vec3 Rest(BuilderControl control) const { return nav_->Control(control).restPos; }
 
     // Puts the slider at a value with a finger on its track.
     void SlideTo(float value, int finger = 5) {

@@ -88,7 +88,7 @@ protected:
             beads_->pearlParent = &board;
             beads_->pearlPrefab = PearlTemplate(RegularPearlMesh(), materials_);
             beads_->rootObj = &board;
-            controller->AddComponent<NavigationControl>()->lightBtn = lightButton_;
+            controller->AddComponent<NavigationControl>()->Control(BuilderControl::lightBtn).object = lightButton_;
 
             light_ = scene.CreateGameObject("LightControl")->AddComponent<LightControl>();
             light_->root = &board;
