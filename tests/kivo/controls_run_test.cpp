@@ -11,22 +11,17 @@
 
 #include "engine/io/files.h"
 #include "tests/engine/io/temporary_folder.h"
+#include "tests/kivo/run_scripts.h"
 
 namespace kivo {
 namespace {
 
-// From the menu, once it takes touches, into the star board, and a bead on its first peg.
-constexpr const char* kStarBoardWithABead =
-    "until scene MainMenu 20\n"
-    "wait 6\n"
-    "tap @RainbowRing/BoardRing/stjerne\n"
-    "until scene Builder 20\n"
-    "wait 3\n"
-    "tap peg:0\n"
-    "wait 1\n";
+using test::kOpenTheStarBoard;
+using test::kStarBoardWithABead;
 
-// And on: the iron over the paper and lifted, and the menu again, open on the new piece.
-const std::string kIronTheStarBoard = std::string(kStarBoardWithABead) +
+// From the star board with a bead on: the iron over the paper and lifted, and the menu again,
+// open on the new piece.
+const std::string kIronTheStarBoard = kStarBoardWithABead +
                                       "tap @IronButton\n"
                                       "wait 2\n"
                                       "drag @Iron 500 350 0.5\n"
@@ -124,7 +119,7 @@ TEST_F(ControlsRunTest, ClosingTheCreatorsDialogPutsNoStrayBeadIntoTheNextExport
     ASSERT_TRUE(CreateDirectory(folder_ / "data").Ok());
     ASSERT_TRUE(WriteAllText(folder_ / "data/settings.json", R"({"creatorMode": true})").Ok());
     ASSERT_EQ(::chmod((folder_ / "data/settings.json").c_str(), 0600), 0);
-    ASSERT_EQ(Run(std::string(kStarBoardWithABead) +
+    ASSERT_EQ(Run(kStarBoardWithABead +
                   "tap @PatternSaveButton\n"
                   "until log \"ERROR: \" 60\n"
                   "wait 0.5\n"
@@ -145,18 +140,15 @@ TEST_F(ControlsRunTest, ClosingTheCreatorsDialogPutsNoStrayBeadIntoTheNextExport
 // On a narrow screen the open drawer's handle lies over the star board: tapping it open and shut
 // places no bead, so the board is left empty and no snapshot of it is kept.
 TEST_F(ControlsRunTest, TapsOnTheDrawerHandlePlaceNoBead) {
-    ASSERT_EQ(Run("until scene MainMenu 20\n"
-                  "wait 6\n"
-                  "tap @RainbowRing/BoardRing/stjerne\n"
-                  "until scene Builder 20\n"
-                  "wait 3\n"
-                  "tap @DrawerHandle\n"
-                  "wait 1\n"
-                  "tap @DrawerHandle\n"
-                  "wait 1\n"
-                  "tap @BackButton\n"
-                  "until scene MainMenu 20\n"
-                  "dump prefs prefs.json\n",
+    ASSERT_EQ(Run(kOpenTheStarBoard +
+                      "wait 3\n"
+                      "tap @DrawerHandle\n"
+                      "wait 1\n"
+                      "tap @DrawerHandle\n"
+                      "wait 1\n"
+                      "tap @BackButton\n"
+                      "until scene MainMenu 20\n"
+                      "dump prefs prefs.json\n",
                   "800x768"),
               0)
         << Err();

@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "game/finishing/simple_data_stream.h"
 #include "tests/engine/io/temporary_folder.h"
+#include "tests/kivo/run_scripts.h"
 
 namespace kivo {
 namespace {
@@ -21,28 +22,22 @@ namespace {
 TEST(IroningRunTest, AFreeBoardLeftAndIronedBecomesAPieceInTheGallery) {
     const TemporaryFolder folder;
     ASSERT_TRUE(WriteAllText(folder / "run.txt",
-                             "until scene MainMenu 20\n"
-                             "wait 6\n"
-                             "tap @RainbowRing/BoardRing/stjerne\n"
-                             "until scene Builder 20\n"
-                             "wait 3\n"
-                             "tap peg:0\n"
-                             "tap peg:1\n"
-                             "wait 1\n"
-                             "tap @BackButton\n"
-                             "until scene MainMenu 20\n"
-                             "wait 6\n"
-                             "tap @RainbowRing/BoardRing/stjerne\n"
-                             "until scene Builder 20\n"
-                             "wait 1\n"
-                             "tap peg:2\n"
-                             "wait 1\n"
-                             "tap @IronButton\n"
-                             "wait 2\n"
-                             "drag @Iron 500 350 0.5\n"
-                             "until log \"Done\" 10\n"
-                             "until scene MainMenu 20\n"
-                             "dump prefs prefs.json\n")
+                             test::kOpenTheStarBoard +
+                                 "wait 3\n"
+                                 "tap peg:0\n"
+                                 "tap peg:1\n"
+                                 "wait 1\n"
+                                 "tap @BackButton\n" +
+                                 test::kOpenTheStarBoard +
+                                 "wait 1\n"
+                                 "tap peg:2\n"
+                                 "wait 1\n"
+                                 "tap @IronButton\n"
+                                 "wait 2\n"
+                                 "drag @Iron 500 350 0.5\n"
+                                 "until log \"Done\" 10\n"
+                                 "until scene MainMenu 20\n"
+                                 "dump prefs prefs.json\n")
                     .Ok());
     const std::string command = "cd '" + folder.path() + "' && '" + KIVO_BINARY +
                                 "' --headless --script run.txt --data-dir data >out 2>err";

@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "tests/engine/io/temporary_folder.h"
 #include "tests/engine/net/smtp_test_server.h"
+#include "tests/kivo/run_scripts.h"
 
 namespace kivo {
 namespace {
@@ -26,16 +27,10 @@ TEST(PatternCreatorRunTest, ADesignersBoardArrivesByMailWithItsThreeFiles) {
     ASSERT_TRUE(WriteAllText(folder / "data/settings.json", R"({"creatorMode": true})").Ok());
     ASSERT_EQ(::chmod((folder / "data/settings.json").c_str(), 0600), 0);
     ASSERT_TRUE(WriteAllText(folder / "run.txt",
-                             "until scene MainMenu 20\n"
-                             "wait 6\n"
-                             "tap @RainbowRing/BoardRing/stjerne\n"
-                             "until scene Builder 20\n"
-                             "wait 3\n"
-                             "tap peg:0\n"
-                             "wait 1\n"
-                             "tap @PatternSaveButton\n"
-                             "until log \"The pattern was mailed\" 600\n"
-                             "tap @ConfirmationCloseButton\n")
+                             test::kStarBoardWithABead +
+                                 "tap @PatternSaveButton\n"
+                                 "until log \"The pattern was mailed\" 600\n"
+                                 "tap @ConfirmationCloseButton\n")
                     .Ok());
     const std::string command = "cd '" + folder.path() + "' && KIVO_SMTP_HOST=127.0.0.1 KIVO_SMTP_PORT=" +
                                 std::to_string(server.port()) + " KIVO_SMTP_SENDER=" + test::SmtpTestServer::kUser +
