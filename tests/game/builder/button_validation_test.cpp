@@ -4,7 +4,6 @@
 
 #include "engine/tween/tween_manager.h"
 #include "game/builder/extend_listener.h"
-#include "tests/game/builder/navigation_fixture.h"
 #include "tests/game/builder/panels_fixture.h"
 
 namespace kivo {
@@ -114,41 +113,6 @@ TEST_F(ButtonValidationTest, ADestroyedPanelNoLongerListens) {
     ExtendListener::Instance()->Close();
     Settle();
     ExpectClosed(deleteAll_);
-}
-
-// Bead input closes the panels when the child picks another colour or switches delete mode.
-class PanelsAndBeadInputTest : public test::NavigationFixture {
-protected:
-    PanelsAndBeadInputTest() {
-        OpenBuilder();
-        beads_->pearlColors = {Color32{200, 30, 30, 255}, Color32{30, 30, 200, 255}};
-        PearlInteraction* beads = beads_;
-        deleteBtn_->onClick.AddListener([beads] { beads->SetInputType(InputTypes::delete_); });
-        Land();
-    }
-    void OpenPanel() {
-        Tap(*deleteAll_.mainButton);
-        world_.StepSeconds(ButtonValidation::kSlideSeconds + 2 * kFrame);
-        ASSERT_TRUE(deleteAll_.validation->isExtended);
-    }
-    void ExpectClosedSoon() {
-        world_.StepSeconds(ButtonValidation::kSlideSeconds + 2 * kFrame);
-        EXPECT_FALSE(deleteAll_.validation->isExtended);
-        EXPECT_FALSE(deleteAll_.confirm->gameObject().activeSelf());
-    }
-};
-
-TEST_F(PanelsAndBeadInputTest, SwitchingDeleteModeClosesAnOpenPanel) {
-    OpenPanel();
-    Tap(*deleteBtn_);
-    ASSERT_EQ(beads_->selectedInputType, InputTypes::delete_);
-    ExpectClosedSoon();
-}
-
-TEST_F(PanelsAndBeadInputTest, PickingAColourClosesAnOpenPanel) {
-    OpenPanel();
-    beads_->SetColor(1);
-    ExpectClosedSoon();
 }
 
 }  // namespace

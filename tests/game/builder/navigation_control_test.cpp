@@ -1,15 +1,12 @@
 #include "game/builder/navigation_control.h"
 
-#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "game/builder/button_validation.h"
 #include "game/builder/manage_colours.h"
-#include "tests/game/builder/builder_fixture.h"
 #include "tests/game/builder/navigation_fixture.h"
-#include "tests/game/builder/touch_driver.h"
 
 namespace kivo {
 namespace {
@@ -19,19 +16,19 @@ protected:
     NavigationControlTest() { OpenBuilder(); }
 
     // The backdrop's half height (visible height at the board plus bgOffset) and half width.
-    static float C() { return 0.4f + 2.0f * std::tan(glm::radians(kFieldOfView / 2)) * -kCameraStart.z; }
-    static float D() { return 1.4375f * C(); }
+    float C() const { return 0.4f + 2.0f * std::tan(glm::radians(camera_->fieldOfView / 2)) * -kBuilderCameraStart.z; }
+    float D() const { return 1.4375f * C(); }
 
     Vec3 Root() const { return root_->position(); }
 };
 
 TEST_F(NavigationControlTest, ZoomSetUpSizesTheBackdropUnderTheRootAndSetsThePanLimits) {
-    EXPECT_FLOAT_EQ(nav_->maxZoom, kCameraStart.z);
+    EXPECT_FLOAT_EQ(nav_->maxZoom, kBuilderCameraStart.z);
     EXPECT_EQ(background_->parent(), root_);
-    EXPECT_EQ(background_->localPosition(), kCameraStart * Vec3(1, 1, 0) + Vec3(0.02f, -0.04f, 0.025f));
+    EXPECT_EQ(background_->localPosition(), kBuilderCameraStart * Vec3(1, 1, 0) + Vec3(0.02f, -0.04f, 0.025f));
     EXPECT_NEAR(background_->localScale().x, 2 * D(), 1e-4f);
     EXPECT_NEAR(background_->localScale().y, 2 * C(), 1e-4f);
-    EXPECT_EQ(bgCamera_->transform().position(), kCameraStart);
+    EXPECT_EQ(bgCamera_->transform().position(), kBuilderCameraStart);
     EXPECT_NEAR(nav_->maxPanX, 0.25f * D(), 1e-5f);
     EXPECT_NEAR(nav_->minPanX, -0.25f * D(), 1e-5f);
     EXPECT_NEAR(nav_->maxPanY, 0.33f * C(), 1e-5f);
@@ -59,12 +56,12 @@ TEST_F(NavigationControlTest, TheZoomButtonDoesNothingBeforeTheBoardHasLanded) {
 TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInputOffUntilItEnds) {
     Land();
     ASSERT_TRUE(beads_->ready());
-    Tap(*deleteAll_.mainButton);
+    Tap(*deleteAll_);
     EnterNavigation();
     EXPECT_TRUE(nav_->GetNavMode());
     EXPECT_FALSE(beads_->ready());
     EXPECT_TRUE(slider_->interactable);
-    EXPECT_FALSE(deleteAll_.validation->isExtended) << "an open panel closes";
+    EXPECT_FALSE(deleteAll_->isExtended) << "an open panel closes";
     EXPECT_EQ(Pos(slider_), Rest(BuilderControl::zoomSlider));
     EXPECT_EQ(Pos(materialButtons_), Rest(BuilderControl::materialButtons) + Vec3(170.0f, 0.0f, 0.0f));
     // Aside by at least the layout's distances, and whole off the screen.
@@ -73,7 +70,7 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
     EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn) + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(lightBtn_), Rest(BuilderControl::lightBtn) + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(deleteBtn_), Rest(BuilderControl::deleteBtn) + Vec3(-200.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Pos(deleteAll_.validation), Rest(BuilderControl::deleteAllBtn) + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Pos(deleteAllPanel_), Rest(BuilderControl::deleteAllBtn) + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_LE(Pos(ironBtn_).x, Rest(BuilderControl::ironingBtn).x - 115.0f);
     EXPECT_LE(RightEdge(ironBtn_), 0.0f);
     EXPECT_FLOAT_EQ(Pos(exitBtn_).x, 512.0f - 75.0f) << "at the right edge";
@@ -87,7 +84,7 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
     EXPECT_EQ(Pos(materialButtons_), Rest(BuilderControl::materialButtons));
     EXPECT_EQ(Pos(backBtn_), Rest(BuilderControl::backBtn));
     EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn));
-    EXPECT_EQ(Pos(deleteAll_.validation), Rest(BuilderControl::deleteAllBtn));
+    EXPECT_EQ(Pos(deleteAllPanel_), Rest(BuilderControl::deleteAllBtn));
     EXPECT_EQ(Pos(ironBtn_), Rest(BuilderControl::ironingBtn));
     EXPECT_EQ(Pos(exitBtn_), Rest(BuilderControl::exitNavBtn));
 }
@@ -109,9 +106,9 @@ TEST_F(NavigationControlTest, TheSliderEndsPutTheCameraAtTheStartDistanceAndAtMi
     EXPECT_FLOAT_EQ(slider_->value(), 1.0f);
     EXPECT_FLOAT_EQ(camera_->transform().localPosition().z, -1.0f);
     EXPECT_EQ(bgCamera_->transform().localPosition(), camera_->transform().localPosition());
-    EXPECT_FLOAT_EQ(camera_->transform().localPosition().x, kCameraStart.x);
+    EXPECT_FLOAT_EQ(camera_->transform().localPosition().x, kBuilderCameraStart.x);
     SlideTo(0.0f);
-    EXPECT_FLOAT_EQ(camera_->transform().localPosition().z, kCameraStart.z);
+    EXPECT_FLOAT_EQ(camera_->transform().localPosition().z, kBuilderCameraStart.z);
     EXPECT_EQ(Root(), Vec3(0.0f)) << "a press on the slider pans nothing";
 }
 
@@ -210,7 +207,7 @@ TEST_F(NavigationControlTest, HidingTheButtonsForIroningShowsTheLightOnlyWhenItI
     nav_->SetLightButtonUnlocked(false);
     EXPECT_FALSE(lightBtn_->gameObject().activeSelf());
     nav_->HideUI();
-    for (GameObject* control : {materialButtons_, &deleteAll_.validation->gameObject(), &deleteBtn_->gameObject(),
+    for (GameObject* control : {materialButtons_, deleteAllPanel_, &deleteBtn_->gameObject(),
                                 &backBtn_->gameObject(), &zoomBtn_->gameObject()}) {
         EXPECT_FALSE(control->activeSelf()) << control->name();
     }
@@ -303,98 +300,49 @@ TEST_F(NotchedNavigationTest, TurningTheScreenWhileTheBoardLandsLeavesBeadInputO
 }
 
 
-// Navigation mode and the panels in the real builder scene, on a small board opened directly.
-class BuilderNavigationTest : public test::BuilderFixture {
-protected:
-    void OpenGrid() {
-        AddBoard("grid", test::CircleSvg(Grid(5, 3)));
-        OpenBoard("grid.svg");
-        StepUntilBuilt();
-    }
-    void StepUntilLanded() {
-        StepUntil([] { return PearlInteraction::Instance()->ready(); }, 6.0);
-    }
-    static NavigationControl& Navigation() { return *NavigationControl::Instance(); }
-    static PearlInteraction& Beads() { return *PearlInteraction::Instance(); }
-    Component& Control(const char* name) const { return *world_.Find(name)->GetComponent<Selectable>(); }
-    static Vec2 CentreOf(const Component& ui) {
-        const std::array<Vec3, 4> corners = AsRectTransform(&ui.transform())->GetWorldCorners();
-        return Vec2(corners[0] + corners[2]) * 0.5f;
-    }
-    void TapControl(const char* name) { touch_.Tap(CentreOf(Control(name))); }
-    void Settle() { world_.StepSeconds(NavigationControl::kSlideSeconds + 2.0 / 60.0); }
-    void SlideTo(float value) {
-        const RectTransform& area = *Navigation().zoomSlider->handleRect->parentRect();
-        const std::array<Vec3, 4> corners = area.GetWorldCorners();
-        const Vec2 bottom = (Vec2(corners[0]) + Vec2(corners[3])) * 0.5f;
-        const Vec2 top = (Vec2(corners[1]) + Vec2(corners[2])) * 0.5f;
-        touch_.Tap(bottom + (top - bottom) * value, 4);
-    }
-    Vec3 Root() const { return Navigation().rootObj->position(); }
-    Vec2 BoardMiddle() const {
-        return Vec2(Camera::main()->WorldToScreenPoint(Vec3(-3.07f, -3.97f, 0.0f)));
-    }
-
-    test::TouchDriver touch_{world_};
-};
-
-TEST_F(BuilderNavigationTest, TheBoardZoomsAndPansOnceItHasLanded) {
-    OpenGrid();
-    ASSERT_FALSE(Beads().ready()) << "the board is still dropping in";
-    TapControl("ZoomButton");
-    Settle();
-    EXPECT_FALSE(Navigation().navMode);
-    EXPECT_FALSE(Beads().ready());
-
-    StepUntilLanded();
-    const float startZ = Camera::main()->transform().localPosition().z;
-    TapControl("ZoomButton");
-    Settle();
-    ASSERT_TRUE(Navigation().navMode);
-    EXPECT_FALSE(Beads().ready());
-
-    SlideTo(1.0f);
-    EXPECT_FLOAT_EQ(Camera::main()->transform().localPosition().z, -1.0f);
+// Navigation places no bead, even with a finger dragged over the board.
+TEST_F(NavigationControlTest, TheBoardZoomsAndPansOnceItHasLandedAndNavigatingPlacesNoBead) {
+    Land();
+    const float startZ = camera_->transform().localPosition().z;
+    EnterNavigation();
+    ASSERT_TRUE(nav_->navMode);
     SlideTo(0.8f);
-    ASSERT_NEAR(Navigation().zoomSlider->value(), 0.8f, 1e-3f);
-    touch_.Drag(BoardMiddle(), BoardMiddle() + Vec2(50.0f, 30.0f));
+    ASSERT_NEAR(slider_->value(), 0.8f, 1e-3f);
+    const Vec2 boardMiddle(camera_->WorldToScreenPoint(kBoardCentre));
+    Drag(boardMiddle, boardMiddle + Vec2(50.0f, 30.0f));
     const Vec3 panned = Root();
     ASSERT_GT(glm::length(panned), 0.02f);
-    EXPECT_EQ(Beads().curPearl, 0) << "navigating places no bead";
-    SlideTo(0.4f);
-    EXPECT_NEAR(glm::length(Root() - panned * 0.5f), 0.0f, 2e-3f);
+    EXPECT_EQ(beads_->curPearl, 0) << "navigating places no bead";
     SlideTo(0.0f);
     EXPECT_NEAR(glm::length(Root()), 0.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(Camera::main()->transform().localPosition().z, startZ);
+    EXPECT_FLOAT_EQ(camera_->transform().localPosition().z, startZ);
 
-    TapControl("ExitNavButton");
-    EXPECT_TRUE(Beads().ready());
+    Tap(*exitBtn_);
+    EXPECT_TRUE(beads_->ready());
 }
 
-TEST_F(BuilderNavigationTest, TheDeleteAllPanelClosesOnAModeChangeAColourAndNavigationMode) {
-    OpenGrid();
-    StepUntilLanded();
-    ButtonValidation& panel = *world_.Find("DeleteAllButton")->GetComponent<ButtonValidation>();
+TEST_F(NavigationControlTest, TheDeleteAllPanelClosesOnAModeChangeAColourAndNavigationMode) {
+    Land();
     const auto open = [&] {
-        TapControl("DeleteAllButton");
+        Tap(*deleteAll_);
         Settle();
-        ASSERT_TRUE(panel.isExtended);
+        ASSERT_TRUE(deleteAll_->isExtended);
     };
     const auto closesSoon = [&](const char* what) {
         Settle();
-        EXPECT_FALSE(panel.isExtended) << what;
-        EXPECT_FALSE(panel.validationBtn->activeSelf()) << what;
+        EXPECT_FALSE(deleteAll_->isExtended) << what;
+        EXPECT_FALSE(deleteAll_->validationBtn->activeSelf()) << what;
     };
     open();
-    TapControl("DeleteButton");
-    ASSERT_EQ(Beads().selectedInputType, InputTypes::delete_);
+    Tap(*deleteBtn_);
+    ASSERT_EQ(beads_->selectedInputType, InputTypes::delete_);
     closesSoon("delete mode");
     open();
-    touch_.Tap(Vec2(ManageColours::Instance()->btnList.at(1)->transform().position()));
-    ASSERT_EQ(Beads().curMaterial, 1);
+    TapAt(Vec2(ManageColours::Instance()->btnList.at(1)->transform().position()));
+    ASSERT_EQ(beads_->curMaterial, 1);
     closesSoon("a colour");
     open();
-    TapControl("ZoomButton");
+    Tap(*zoomBtn_);
     closesSoon("navigation mode");
 }
 

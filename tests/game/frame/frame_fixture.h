@@ -5,6 +5,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/store/preferences.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/progress/game_state_manager.h"
 #include "game/scene_flow/loading_screen.h"
@@ -58,6 +59,12 @@ protected:
         world_.StepFrames(2);
     }
 
+    // The button of that name, or null (and a failure).
+    Button* ButtonNamed(std::string_view name) const {
+        GameObject* object = Named(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object != nullptr ? object->GetComponent<Button>() : nullptr;
+    }
     // A finger's tap at a screen point, and the frames its click takes to act.
     void TapAt(Vec2 point) {
         InputSystem& input = world_.Service<InputSystem>();

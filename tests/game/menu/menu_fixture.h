@@ -199,12 +199,6 @@ private:
         return mark;
     }
 
-    Button* ButtonNamed(std::string_view name) const {
-        GameObject* object = Named(name);
-        EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? object->GetComponent<Button>() : nullptr;
-    }
-
     void FindParts() {
         menu_ = FindObjectOfType<MainMenuController>();
         spin_ = FindObjectOfType<SpinGallery>();
