@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,30 @@ std::shared_ptr<Sprite> SunbeamSprite() {
         }
     }
     return TextureSprite("Sunbeams", std::move(texture));
+}
+
+// The selection screen's own backdrop, whatever island lies behind: a calm dusk blue, lighter
+// in the middle where the patterns stand. Mid-toned, so black shapes, white silhouettes and the
+// patterns' colours all stand out on it; stretched over the screen.
+std::shared_ptr<Sprite> SelectionBackdropSprite() {
+    constexpr int kSize = 128;
+    constexpr Color32 kTop{126, 152, 208, 255};
+    constexpr Color32 kBottom{84, 104, 168, 255};
+    auto texture = std::make_shared<Texture>(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float down = (y + 0.5f) / kSize;
+            const float fromMiddle = std::hypot((x + 0.5f) / kSize - 0.5f, down - 0.5f) * 2.0f;
+            const float light = 0.18f * std::clamp(1.0f - fromMiddle, 0.0f, 1.0f);
+            const auto channel = [&](std::uint8_t top, std::uint8_t bottom) {
+                const float base = top + (bottom - top) * down;
+                return static_cast<std::uint8_t>(std::lround(base + (255.0f - base) * light));
+            };
+            texture->SetPixel(x, y, Color32{channel(kTop.r, kBottom.r), channel(kTop.g, kBottom.g),
+                                            channel(kTop.b, kBottom.b), 255});
+        }
+    }
+    return TextureSprite("SelectionBackdrop", std::move(texture));
 }
 
 // A cloud of three overlapping discs.
@@ -356,7 +381,7 @@ void AddPrint(Scene& scene, RectTransform& container, SelectPatternUIController&
         });
 }
 
-// The overlay that opens on a pack: dim, the three pattern buttons with sunbeams behind the
+// The overlay that opens on a pack: its own backdrop, the three pattern buttons with sunbeams behind the
 // one to play next, the bead row, the back button, the white flash and the padlock particles.
 SelectPatternUIController* AddSelectionScreen(Scene& scene, RectTransform& canvas) {
     RectTransform& overlay = Stretch(AddRect(scene, "SelectPatternUI", &canvas));
@@ -364,7 +389,9 @@ SelectPatternUIController* AddSelectionScreen(Scene& scene, RectTransform& canva
     RectTransform& container = Stretch(AddRect(scene, "Container", &overlay));
     container.gameObject().SetActive(false);
     screen->container = &container.gameObject();
-    Stretch(*AddImage(scene, "Dim", container, Color32{30, 20, 60, 170})->rectTransform());
+    Image* backdrop = AddImage(scene, "Backdrop", container, Color32{255, 255, 255, 255});
+    backdrop->SetSprite(SelectionBackdropSprite());
+    Stretch(*backdrop->rectTransform());
 
     RectTransform& view = Stretch(AddRect(scene, "PatternScroll", &container));
     auto* scroll = view.gameObject().AddComponent<ScrollRect>();

@@ -18,7 +18,9 @@
 namespace kivo {
 namespace {
 
-constexpr Color kLocked{0.0f, 0.0f, 0.0f, 0.4f};
+// A locked pattern shows its silhouette in a soft white: light and readable on the screen's
+// backdrop, never a dark shape lost on a dark island.
+constexpr Color kLocked{1.0f, 1.0f, 1.0f, 0.8f};
 
 void RemoveAll(std::string& text, std::string_view part) {
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
@@ -74,6 +76,7 @@ Routine SelectablePattern::SetupSprites() {
     const std::string spritePath = state->spritePath.value_or("");
     if (patternImage) {
         patternImage->SetSprite(sprites->GetSprite(spritePath));
+        patternImage->SetOverrideSprite(state->unlocked ? nullptr : sprites->GetSilhouetteSprite(spritePath));
         patternImage->SetNativeSize();
     }
     UpdateColorsFromState();

@@ -17,7 +17,7 @@ namespace kivo {
 class SelectPatternUIController;
 
 // One pattern button of the selection screen: the pattern's picture (black until completed,
-// faint with a padlock while locked), its glow once completed, and the tap that opens the
+// a white silhouette with a padlock while locked), its glow once completed, and the tap that opens the
 // builder or shakes the padlock.
 //
 // The scene adds it to an object with a Button and sets the three images and scaleOnClick.

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/texture.h"
 #include "game/frame/public_static_vars.h"
 
 namespace kivo {
@@ -53,6 +54,29 @@ std::shared_ptr<Sprite> SpriteExtraction::GetGlowSprite(std::string_view spriteN
 
 std::shared_ptr<Sprite> SpriteExtraction::GetPatternGlowSprite(std::string_view patternSpriteName) const {
     return GetGlowSprite(std::string(patternSpriteName) + "_glow");
+}
+
+std::shared_ptr<Sprite> SpriteExtraction::GetSilhouetteSprite(std::string_view spriteName) {
+    if (const auto made = silhouettes_.find(spriteName); made != silhouettes_.end()) return made->second;
+    const std::shared_ptr<Sprite> picture = GetSprite(spriteName);
+    if (picture == nullptr || !picture->isBound()) return nullptr;
+    const Texture& source = *picture->texture()->texture();
+    const SpriteRect& rect = picture->rect();
+    const int left = static_cast<int>(rect.x);
+    const int top = static_cast<int>(rect.y);
+    auto shape = std::make_shared<Texture>(static_cast<int>(rect.width), static_cast<int>(rect.height));
+    const std::string name = std::string(spriteName) + "_silhouette";
+    shape->name = name;
+    for (int y = 0; y < shape->height(); ++y) {
+        for (int x = 0; x < shape->width(); ++x) {
+            shape->SetPixel(x, y, Color32{255, 255, 255, source.GetPixel(left + x, top + y).a});
+        }
+    }
+    auto silhouette = std::make_shared<Sprite>(name, std::make_shared<SpriteTexture>(std::move(shape)),
+                                               SpriteRect{0.0f, 0.0f, rect.width, rect.height}, picture->pivot(),
+                                               picture->pixelsPerUnit());
+    silhouettes_.emplace(std::string(spriteName), silhouette);
+    return silhouette;
 }
 
 }  // namespace kivo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
     std::shared_ptr<Sprite> GetGlowSprite(std::string_view spriteName) const;
     // The glow of a pattern's sprite, named after it with "_glow"; none where GetGlowSprite gives none.
     std::shared_ptr<Sprite> GetPatternGlowSprite(std::string_view patternSpriteName) const;
+    // The pattern's shape in white, its picture's alpha kept: what a locked pattern shows, light
+    // on any backdrop whatever its colours. Made once per name; none where GetSprite gives none.
+    std::shared_ptr<Sprite> GetSilhouetteSprite(std::string_view spriteName);
 
 protected:
     void Awake() override;
@@ -39,6 +43,7 @@ private:
 
     std::shared_ptr<const SpriteAtlas> _spriteAtlas;
     std::shared_ptr<const SpriteAtlas> _glowAtlas;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> silhouettes_;
 };
 
 }  // namespace kivo

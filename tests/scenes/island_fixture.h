@@ -16,6 +16,7 @@
 #include "scenes/island.h"
 #include "tests/game/frame/frame_fixture.h"
 #include "tests/game/islands/atlas_fixture.h"
+#include "tests/scenes/ui_tap.h"
 
 namespace kivo::test {
 
@@ -110,13 +111,7 @@ protected:
     void Tap(const std::string& name) {
         GameObject* object = Named(name);
         ASSERT_NE(object, nullptr) << name;
-        const auto corners = AsRectTransform(&object->transform())->GetWorldCorners();
-        const Vec2 point((corners[0] + corners[2]) * 0.5f);
-        InputSystem& input = world_.Service<InputSystem>();
-        input.InjectTouchDown(0, point);
-        world_.Step();
-        input.InjectTouchUp(0, point);
-        world_.StepFrames(2);
+        TapMiddleOf(world_, *object);
     }
 };
 

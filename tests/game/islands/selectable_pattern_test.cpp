@@ -37,15 +37,17 @@ struct LookCase {
     bool padlock;
     bool glow;
     bool pressEffect;
+    bool silhouette;
 };
 
 void PrintTo(const LookCase& row, std::ostream* out) { *out << row.name; }
 
 const LookCase kLooks[] = {
-    {"LockedIsFaintBlackWithItsPadlock", {}, {0.0f, 0.0f, 0.0f, 0.4f}, true, false, false},
-    {"UnlockedIsBlack", {.unlocked = true}, {0.0f, 0.0f, 0.0f, 1.0f}, false, false, true},
-    {"CompletedShowsItsColoursAndGlow", {true, true}, {1.0f, 1.0f, 1.0f, 1.0f}, false, true, true},
-    {"CompletedGrayscaleStaysBlackWithoutGlow", {true, true, true}, {0.0f, 0.0f, 0.0f, 1.0f}, false, false, true},
+    {"LockedIsALightSilhouetteWithItsPadlock", {}, {1.0f, 1.0f, 1.0f, 0.8f}, true, false, false, true},
+    {"UnlockedIsBlack", {.unlocked = true}, {0.0f, 0.0f, 0.0f, 1.0f}, false, false, true, false},
+    {"CompletedShowsItsColoursAndGlow", {true, true}, {1.0f, 1.0f, 1.0f, 1.0f}, false, true, true, false},
+    {"CompletedGrayscaleStaysBlackWithoutGlow", {true, true, true}, {0.0f, 0.0f, 0.0f, 1.0f}, false, false, true,
+     false},
 };
 
 class PatternLookTest : public SelectablePatternTest, public ::testing::WithParamInterface<LookCase> {};
@@ -59,6 +61,20 @@ TEST_P(PatternLookTest, FollowsTheState) {
     EXPECT_EQ(Shown(tile.lockImage), row.padlock);
     EXPECT_EQ(Shown(tile.glowImage), row.glow);
     EXPECT_EQ(tile.scaleOnClick->enabled(), row.pressEffect);
+    // The atlas's pictures are orange; a silhouette is white where the picture is.
+    const std::shared_ptr<Sprite>& shown = tile.patternImage->ShownSprite();
+    const Color32 expected = row.silhouette ? Color32{255, 255, 255, 255} : Color32{200, 100, 50, 255};
+    EXPECT_EQ(shown->texture()->texture()->GetPixel(static_cast<int>(shown->rect().x), 0), expected);
+}
+
+TEST_F(SelectablePatternTest, AnUnlockedPatternLosesItsSilhouetteAndTheFileNameStaysThePatterns) {
+    ContentContainer& pack = OpenPack({{.unlocked = true}, {}, {}});
+    EXPECT_EQ(Tile(1).PatternFileName(), kPatternNames[1]);
+    (*pack.state->selectablePatternStates)[1]->unlocked = true;
+    Tile(1).SyncFromState();
+    world_.Step();
+    EXPECT_EQ(Tile(1).patternImage->ShownSprite()->name(), kPatternNames[1]);
+    EXPECT_EQ(Tile(1).patternImage->color, (Color{0.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternLookTest, ::testing::ValuesIn(kLooks),
