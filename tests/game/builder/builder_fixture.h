@@ -7,6 +7,7 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/io/files.h"
 #include "engine/io/paths.h"
+#include "engine/render/camera.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "game/board_loading/process_svg.h"
@@ -123,6 +124,12 @@ protected:
         StepUntilBuilt();
         world_.Step(3.0);
         StepUntilReady();
+    }
+
+    // The screen point over a board position (on the board plane).
+    static Vec2 ScreenOf(Vec2 board) {
+        const Vec3 world = PearlInteraction::Instance()->pearlParent->TransformPoint(Vec3(board, 0.0f));
+        return Vec2(Camera::main()->WorldToScreenPoint(world));
     }
 
     ProcessSVG& Loading() const { return *FindObjectOfType<ProcessSVG>(); }

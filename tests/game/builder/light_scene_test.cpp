@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -40,7 +39,7 @@ protected:
         AddBoard("grid", test::CircleSvg(svg));
         for (const Vec2& point : svg) pegs_.push_back(BoardPosition(point));
         OpenBoard("grid.svg");
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
+        StepUntilReady(6.0);
     }
 
     // A fluorescent bead on the first peg and a white one on the second, through taps.
@@ -54,15 +53,10 @@ protected:
 
     // Taps the light button and lets its sound end.
     void TapLightButton() {
-        const std::array<Vec3, 4> corners = AsRectTransform(&world_.Find("LightButton")->transform())->GetWorldCorners();
-        touch_.Tap(Vec2(corners[0] + corners[2]) * 0.5f);
+        TapUi("LightButton");
         world_.StepSeconds(0.6);
     }
 
-    Vec2 ScreenOf(Vec2 peg) const {
-        const Vec3 world = PearlInteraction::Instance()->pearlParent->TransformPoint(Vec3(peg, 0.0f));
-        return Vec2(Camera::main()->WorldToScreenPoint(world));
-    }
     // The bead's mesh holder, which carries its light behaviour.
     static GameObject& BeadMesh(int index) {
         return PearlInteraction::Instance()->pearlPool.at(static_cast<std::size_t>(index))->transform().GetChild(0)->gameObject();
@@ -126,7 +120,7 @@ TEST_F(LightSceneTest, APatternWithAFluorescentColourOpensInTheDarkWithoutTheSwi
     AddPattern("glowing", WritePatternConfig("grid.svg", std::vector<Color32>{red},
                                              std::vector<PatternBead>{{PositionKey(peg.x, peg.y), red}}));
     OpenPattern("glowing");
-    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
+    StepUntilReady(6.0);
     EXPECT_FALSE(LightControl::Instance()->IsLightOn());
     EXPECT_TRUE(GlowEffectOn());
     ASSERT_TRUE(world_.Find("LightButton") != nullptr);

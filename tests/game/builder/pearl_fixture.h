@@ -50,10 +50,7 @@ protected:
         return ManageColours::Instance()->GetAvailableColors().at(static_cast<std::size_t>(button));
     }
 
-    // The screen point over a board position (on the board plane).
-    Vec2 ScreenOf(Vec2 board) const {
-        return Vec2(camera_->WorldToScreenPoint(pearlParent_->TransformPoint(Vec3(board, 0.0f))));
-    }
+    using BuilderFixture::ScreenOf;
     // Where a finger goes so that the bead it drags is drawn over the board position.
     Vec2 DragPointFor(Vec2 board) const {
         const Vec3 world = pearlParent_->TransformPoint(Vec3(board, 0.0f)) + pearl_->offset;

@@ -34,13 +34,12 @@ protected:
         AddBoard("grid", test::CircleSvg(svg));
         for (const Vec2& point : svg) pegs_.push_back(BoardPosition(point));
         OpenBoard("grid.svg");
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
+        StepUntilReady(6.0);
     }
 
     PearlInteraction& Beads() const { return *PearlInteraction::Instance(); }
     Vec2 PegAt(int column, int row) const { return pegs_.at(static_cast<std::size_t>(row * kColumns + column)); }
     Vec3 WorldOf(Vec2 peg) const { return Beads().pearlParent->TransformPoint(Vec3(peg, 0.0f)); }
-    Vec2 ScreenOf(Vec2 peg) const { return Vec2(Camera::main()->WorldToScreenPoint(WorldOf(peg))); }
     Vec2 DragPointFor(Vec2 peg) const {
         return Vec2(Camera::main()->WorldToScreenPoint(WorldOf(peg) + Beads().offset));
     }
@@ -205,10 +204,6 @@ protected:
     }
 
     static PearlInteraction& Beads() { return *PearlInteraction::Instance(); }
-    static Vec2 ScreenOf(Vec2 peg) {
-        const Vec3 world = Beads().pearlParent->TransformPoint(Vec3(peg, 0.0f));
-        return Vec2(Camera::main()->WorldToScreenPoint(world));
-    }
     // The board point under a screen point.
     static Vec2 BoardUnder(Vec2 screen) {
         Camera& camera = *Camera::main();

@@ -19,7 +19,7 @@ TEST_F(PegScreenPointsTest, ScriptsFindEachPegOfTheLandedBoardByItsCreationIndex
     const AutomationHooks& hooks = world_.Service<AutomationHooks>();
     EXPECT_FALSE(hooks.ResolvePoint("peg", "0").found);  // the SVG is still being read
 
-    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
+    StepUntilReady(6.0);
     for (std::size_t index : {0u, 5u, 11u}) {
         const Vec3 world = PearlInteraction::Instance()->pearlParent->TransformPoint(Vec3(BoardPosition(svg[index]), 0));
         const Vec3 expected = Camera::main()->WorldToScreenPoint(world);

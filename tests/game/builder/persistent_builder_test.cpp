@@ -45,9 +45,6 @@ protected:
     }
 
     PearlInteraction& Beads() const { return *PearlInteraction::Instance(); }
-    Vec2 ScreenOf(Vec2 peg) const {
-        return Vec2(Camera::main()->WorldToScreenPoint(Beads().pearlParent->TransformPoint(Vec3(peg, 0.0f))));
-    }
     Color32 BeadColour(int index) const {
         const GameObject& bead = *Beads().pearlPool.at(static_cast<std::size_t>(index));
         return bead.transform().GetChild(0)->gameObject().GetComponent<MeshFilter>()->mesh()->colors32().at(0);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -86,7 +85,7 @@ protected:
     }
     void OpenLanded(const std::string& svgName) {
         OpenBoard(svgName);
-        StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
+        StepUntilReady(6.0);
     }
 
     // Selects the palette colour by its button, then taps the peg; the bead lands.
@@ -98,16 +97,6 @@ protected:
         touch_.Tap(ScreenOf(peg));
         world_.StepSeconds(0.6);
     }
-    Vec2 ScreenOf(Vec2 peg) const {
-        const Vec3 world = PearlInteraction::Instance()->pearlParent->TransformPoint(Vec3(peg, 0.0f));
-        return Vec2(Camera::main()->WorldToScreenPoint(world));
-    }
-    void TapButton(const char* name) {
-        GameObject* button = world_.Find(name);
-        ASSERT_NE(button, nullptr) << name << " is not shown";
-        const std::array<Vec3, 4> corners = AsRectTransform(&button->transform())->GetWorldCorners();
-        touch_.Tap(Vec2(corners[0] + corners[2]) * 0.5f);
-    }
 
     static SendMail& Mail() { return *PatternCreator::Instance()->gameObject().GetComponent<SendMail>(); }
     bool DialogShown() const {
@@ -115,7 +104,7 @@ protected:
     }
     // Presses save and runs frames until a dialog shows.
     void ExportAndWaitForDialog() {
-        TapButton("PatternSaveButton");
+        TapUi("PatternSaveButton");
         WaitForDialog();
     }
     // The send runs on its own thread, so the wait is in real time too.

@@ -58,7 +58,7 @@ TEST_F(PatternExportTest, ASecondExportInTheSameSecondTakesTheNextFreeSecond) {
     PlaceBead(pegs_[0], kRed);
     ExportAndWaitForDialog();
     const std::string first = ExportedText();
-    TapButton("ErrorCloseButton");
+    TapUi("ErrorCloseButton");
     world_.StepSeconds(0.5);
     PlaceBead(pegs_[1], kBlue);
     ExportAndWaitForDialog();
@@ -105,7 +105,7 @@ TEST_F(PatternExportTest, TakesTheLitAndTheDarkImageWithTheBuilderHiddenAndSwitc
     OpenGrid(3, 2);
     PlaceBead(pegs_[0], kRed);
     const Vec3 cameraBefore = Camera::main()->transform().localPosition();
-    TapButton("LightButton");
+    TapUi("LightButton");
     ASSERT_FALSE(LightControl::Instance()->IsLightOn());
 
     ExportAndWaitForDialog();
@@ -134,7 +134,7 @@ TEST_F(PatternExportTest, TakesTheLitAndTheDarkImageWithTheBuilderHiddenAndSwitc
               pearls.regularPearl->vertexCount())
         << "the regular bead mesh is back";
     EXPECT_FALSE(pearls.ready()) << "the board waits for the dialog";
-    TapButton("ErrorCloseButton");
+    TapUi("ErrorCloseButton");
     world_.Step();
     EXPECT_TRUE(pearls.ready()) << "bead input is back";
 }
@@ -153,7 +153,7 @@ TEST_F(PatternExportTest, TheDialogAndItsCloseButtonPlaceNoBead) {
 
     touch_.Tap(ScreenOf(pegs_[149]));
     EXPECT_EQ(PearlInteraction::Instance()->curPearl, 1) << "a tap beside the dialog waits for it";
-    TapButton("ErrorCloseButton");
+    TapUi("ErrorCloseButton");
     world_.StepFrames(2);
 
     EXPECT_FALSE(DialogShown());
@@ -165,7 +165,7 @@ TEST_F(PatternExportTest, TheDialogAndItsCloseButtonPlaceNoBead) {
 TEST_F(PatternExportTest, SaveOnAnEmptyBoardDoesNothing) {
     OpenGrid(3, 2);
 
-    TapButton("PatternSaveButton");
+    TapUi("PatternSaveButton");
     world_.StepSeconds(1.0);
 
     EXPECT_TRUE(ExportedFiles().empty());
@@ -184,7 +184,7 @@ TEST_F(PatternExportTest, TheExportedTextOpensAsAPatternThatTheSameBeadsMatchAnd
 
     AddPattern("exported", exported);
     OpenPattern("exported");
-    StepUntil([] { return PearlInteraction::Instance() != nullptr && PearlInteraction::Instance()->ready(); }, 6.0);
+    StepUntilReady(6.0);
     EXPECT_EQ(PatternCreator::Instance()->patternDict.Count(), 3u);
     PlaceBead(pegs_[0], kRed);
     PlaceBead(pegs_[4], kBlue);

@@ -79,7 +79,7 @@ TEST_F(SendMailTest, MailsTheThreeExportedFilesAndConfirms) {
         EXPECT_EQ(m["attachments"][i]["hex"], test::FileHex(ExportPath(names[i])));
     }
 
-    TapButton("ConfirmationCloseButton");
+    TapUi("ConfirmationCloseButton");
     EXPECT_FALSE(DialogShown());
 }
 
@@ -113,7 +113,7 @@ TEST_P(SendMailFailureTest, LogsTheErrorAndShowsTheErrorDialog) {
     EXPECT_TRUE(server_->Messages().empty());
     EXPECT_TRUE(FileExists(ExportPath(std::string(kExportStem) + ".txt")));
     EXPECT_FALSE(BusyIndicator::isRunning());
-    TapButton("ErrorCloseButton");
+    TapUi("ErrorCloseButton");
     EXPECT_FALSE(DialogShown());
 }
 
@@ -136,7 +136,7 @@ TEST_F(SendMailTest, AFailedSubmissionThenASuccessfulOneShowsTheConfirmation) {
     OpenBoardWithABead(Settings(test::ClosedPort()));
     ExportAndWaitForDialog();
     ExpectErrorDialogOnly();
-    TapButton("ErrorCloseButton");
+    TapUi("ErrorCloseButton");
 
     Mail().mailSettings.port = server_->port();  // the network is back
     ExportAndWaitForDialog();
@@ -152,7 +152,7 @@ TEST_F(SendMailTest, AFailedSubmissionThenASuccessfulOneShowsTheConfirmation) {
 TEST_F(SendMailTest, TheGameRunsOnWhileTheServerIsSilentAndLeavingEndsTheSend) {
     const test::LocalSocket silent(true);
     OpenBoardWithABead(Settings(silent.port()));
-    TapButton("PatternSaveButton");
+    TapUi("PatternSaveButton");
     const std::uint64_t before = world_.frameCount();
 
     world_.StepSeconds(2.0);
@@ -173,7 +173,7 @@ TEST_F(SendMailTest, ASendStoppedBySwitchingTheMailStepOffLeavesTheNextSendFree)
     StartServer();
     OpenBoardWithABead(Settings(server_->port()));
     ExportAndWaitForDialog();
-    TapButton("ConfirmationCloseButton");
+    TapUi("ConfirmationCloseButton");
     const std::string stem = kExportStem;
     const auto send = [&] {
         Mail().StartCoroutine(Mail().ReturnToTandry(ExportPath(stem + ".txt"), ExportPath(stem + ".png"),

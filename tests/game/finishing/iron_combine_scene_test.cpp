@@ -75,9 +75,6 @@ protected:
     Slider& Zoom() const { return *world_.Find("ZoomSlider")->GetComponent<Slider>(); }
     bool Shown(const std::string& name) const { return shown_.at(name)->activeSelf(); }
 
-    Vec2 ScreenOf(Vec2 peg) const {
-        return Vec2(Camera::main()->WorldToScreenPoint(Beads().pearlParent->TransformPoint(Vec3(peg, 0.0f))));
-    }
     void TapPegs(std::initializer_list<int> pegs) {
         for (int peg : pegs) touch_.Tap(ScreenOf(pegs_[static_cast<std::size_t>(peg)]));
         world_.StepSeconds(0.6);  // the drops

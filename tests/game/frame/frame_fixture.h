@@ -73,10 +73,10 @@ protected:
         input.InjectTouchUp(0, point);
         world_.StepFrames(2);
     }
-    // A tap at the middle of the UI element of that name.
+    // A tap at the middle of the shown UI element of that name.
     void TapUi(std::string_view name) {
-        const GameObject* element = Named(name);
-        ASSERT_NE(element, nullptr) << name;
+        const GameObject* element = world_.Find(name);
+        ASSERT_NE(element, nullptr) << name << " is not shown";
         TapAt(TouchDriver::UiCentre(*element));
     }
 
