@@ -11,6 +11,9 @@
 #include "game/frame/public_static_vars.h"
 #include "game/light/color_button_light_behaviour.h"
 #include "game/light/color_conversion.h"
+#include "game/builder/color_string.h"
+#include "game/builder/position_key.h"
+#include "tests/game/builder/builder_fixture.h"
 #include "tests/game/builder/palette_fixture.h"
 
 namespace kivo {
@@ -72,38 +75,50 @@ std::vector<ArrangementCase> ArrangementCases() {
 
 void PrintTo(const ArrangementCase& arrangement, std::ostream* out) { *out << arrangement.name; }
 
-class ArrangementTest : public test::PaletteFixture, public ::testing::WithParamInterface<ArrangementCase> {};
+// The palette as board loading arranges it in the real builder scene: a free board, or a
+// pattern of the case's colours with its first colour on the middle peg.
+class ArrangementTest : public test::BuilderFixture, public ::testing::WithParamInterface<ArrangementCase> {
+protected:
+    void Open(const ArrangementCase& arrangement) {
+        AddBoard("grid", test::CircleSvg(Grid(3, 3)));
+        if (!arrangement.used) {
+            OpenBoard("grid.svg");
+            return;
+        }
+        const Vec2 peg = BoardPosition(kCentre);
+        AddPattern("Pattern", "grid.svg@" + test::UsedColours(*arrangement.used) + "@" +
+                                  PositionKey(peg.x, peg.y) + "*" + FormatColorString(arrangement.used->front()));
+        if (arrangement.grayscaleFromIsland) {
+            PublicStaticVars::grayScalePatternFromIsland = std::make_shared<SelectablePatternState>();
+        }
+        OpenPattern("Pattern", arrangement.grayscaleFromIsland);
+    }
+    bool Shown(std::string_view name) const { return Named(name)->activeSelf(); }
+};
 
 TEST_P(ArrangementTest, OffersTheColoursInPaletteOrder) {
     const ArrangementCase& arrangement = GetParam();
     if (arrangement.fluorescentCompleted) test::CompleteAFluorescentPattern();
-    if (arrangement.grayscaleFromIsland) {
-        PublicStaticVars::doGrayScalePattern = true;
-        PublicStaticVars::grayScalePatternFromIsland = std::make_shared<SelectablePatternState>();
-    }
-    Build();
-    if (arrangement.used) {
-        palette_->SetUsedColors(UsedColours(*arrangement.used));
-    } else {
-        palette_->ArrangeColours();
-    }
+    Open(arrangement);
+    StepUntilBuilt();
     world_.StepSeconds(0.2);
 
-    EXPECT_EQ(palette_->GetAvailableColors(), arrangement.expected);
-    EXPECT_EQ(lightButton_->activeSelf(), arrangement.lightSwitchShown);
-    EXPECT_EQ(buttonBackground_->activeSelf(), arrangement.lightSwitchShown);
-    EXPECT_EQ(background_->activeSelf(), arrangement.lightSwitchShown);
-    EXPECT_EQ(light_->isLightOn, arrangement.lightOnAfter);
-    EXPECT_EQ(SelectSounds(), 0) << "a pattern switches the light off without the switch sound";
+    const ManageColours& palette = *ManageColours::Instance();
+    EXPECT_EQ(palette.GetAvailableColors(), arrangement.expected);
+    EXPECT_EQ(Shown("LightButton"), arrangement.lightSwitchShown);
+    EXPECT_EQ(Shown("FluorescentButtonBackground"), arrangement.lightSwitchShown);
+    EXPECT_EQ(Shown("FluorescentBG"), arrangement.lightSwitchShown);
+    EXPECT_EQ(LightControl::Instance()->isLightOn, arrangement.lightOnAfter);
+    EXPECT_EQ(Starts("selectColorBtn"), 0) << "a pattern switches the light off without the switch sound";
 
-    const GrayscaleDict& grays = palette_->GetAvailableGrayscale();
+    const GrayscaleDict& grays = palette.GetAvailableGrayscale();
     if (!arrangement.used) {
         EXPECT_TRUE(grays.empty());
         return;
     }
     ASSERT_EQ(grays.size(), arrangement.expected.size());
     for (std::size_t i = 0; i < arrangement.expected.size(); ++i) {
-        EXPECT_EQ(grays.at(arrangement.expected[i]), palette_->availableGrayscale[i]) << "palette position " << i;
+        EXPECT_EQ(grays.at(arrangement.expected[i]), palette.availableGrayscale[i]) << "palette position " << i;
     }
 }
 
@@ -134,7 +149,7 @@ TEST_F(ManageColoursTest, ColourIndicesIgnoreAlphaButFluorescenceDoesNot) {
 
 TEST_F(ManageColoursTest, ButtonsFollowThePaletteAndShowTheirColoursInTheDark) {
     Build();
-    palette_->SetUsedColors(UsedColours({kFluorescentRed, kRed}));
+    palette_->SetUsedColors(test::UsedColours({kFluorescentRed, kRed}));
     palette_->Init();
     const std::vector<Color32>& colours = palette_->GetAvailableColors();
     ASSERT_EQ(palette_->GetButtonNumber(), static_cast<std::int32_t>(colours.size()));
@@ -171,22 +186,27 @@ TEST_F(ManageColoursTest, ButtonsFollowThePaletteAndShowTheirColoursInTheDark) {
     EXPECT_EQ(ToBeadColor(red.GetComponent<Image>()->color), kRed);
 }
 
-TEST_F(ManageColoursTest, TheFirstSelectionIsSilentAndAPaletteButtonSelectsItsColourWithTheSound) {
-    Build();
-    palette_->ArrangeColours();
-    Ready();
-    EXPECT_EQ(beads_->curMaterial, 0);
-    EXPECT_EQ(beads_->pearlColors, palette_->GetAvailableColors());
-    EXPECT_TRUE(beads_->pearlColorButtons[0]->activeSelf());
-    world_.StepSeconds(0.2);
-    EXPECT_EQ(SelectSounds(), 0);
+// On a free board in the real builder scene, once it has landed.
+using PaletteSceneTest = test::BuilderFixture;
 
-    palette_->btnList[5]->GetComponent<Button>()->onClick.Invoke();
+TEST_F(PaletteSceneTest, TheFirstSelectionIsSilentAndAPaletteButtonSelectsItsColourWithTheSound) {
+    AddBoard("grid", test::CircleSvg(Grid(3, 3)));
+    OpenBoard("grid.svg");
+    LandAtOnce();
+    const ManageColours& palette = *ManageColours::Instance();
+    PearlInteraction& beads = *PearlInteraction::Instance();
+    EXPECT_EQ(beads.curMaterial, 0);
+    EXPECT_EQ(beads.pearlColors, palette.GetAvailableColors());
+    EXPECT_TRUE(beads.pearlColorButtons[0]->activeSelf());
     world_.StepSeconds(0.2);
-    EXPECT_EQ(beads_->curMaterial, 5);
-    EXPECT_FALSE(beads_->pearlColorButtons[0]->activeSelf());
-    EXPECT_TRUE(beads_->pearlColorButtons[5]->activeSelf());
-    EXPECT_EQ(SelectSounds(), 1);
+    EXPECT_EQ(Starts("selectColorBtn"), 0);
+
+    TapAt(Vec2(palette.btnList[5]->transform().position()));
+    world_.StepSeconds(0.2);
+    EXPECT_EQ(beads.curMaterial, 5);
+    EXPECT_FALSE(beads.pearlColorButtons[0]->activeSelf());
+    EXPECT_TRUE(beads.pearlColorButtons[5]->activeSelf());
+    EXPECT_EQ(Starts("selectColorBtn"), 1);
 }
 
 TEST_F(ManageColoursTest, WithoutAButtonTemplateThePaletteStaysEmptyAndSaysSo) {
@@ -207,7 +227,7 @@ TEST_F(ManageColoursTest, UnreadablePatternColoursLeaveThePalettesOwn) {
 
 TEST_F(ManageColoursTest, AColourThePatternNamesTwiceIsOfferedOnce) {
     Build();
-    palette_->SetUsedColors(UsedColours({kRed, kBlue, kRed}));
+    palette_->SetUsedColors(test::UsedColours({kRed, kBlue, kRed}));
     EXPECT_TRUE(log_.Contains("The pattern names RGBA(222, 34, 38, 255) more than once; it is offered once."));
     EXPECT_EQ(palette_->GetAvailableColors(), Then({kRed, kBlue}, Standard()));
     EXPECT_EQ(palette_->GetAvailableGrayscale().at(kBlue), palette_->availableGrayscale[1]);
@@ -258,7 +278,7 @@ TEST_P(BrokenDataTest, IsReportedAtStartAndEveryColourIsStillOfferedOnce) {
     Build(GetParam().breakData);
     EXPECT_TRUE(log_.Contains(GetParam().logged));
 
-    palette_->SetUsedColors(UsedColours({kBlue}));
+    palette_->SetUsedColors(test::UsedColours({kBlue}));
     const std::vector<Color32>& colours = palette_->GetAvailableColors();
     EXPECT_EQ(colours, Then(Then(Fluorescent(), {kBlue}), Standard()));
     EXPECT_EQ(palette_->GetAvailableGrayscale().size(), colours.size()) << "every colour has a gray level";

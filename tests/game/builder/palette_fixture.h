@@ -50,6 +50,16 @@ inline void CompleteAFluorescentPattern() {
     GameState::Instance().islandStates.Add("Fluorescent", island);
 }
 
+// A pattern's used-colours section, as pattern loading passes it: every colour followed by ";".
+inline std::string UsedColours(const std::vector<Color32>& colours) {
+    std::string text;
+    for (const Color32 colour : colours) {
+        text += "RGBA(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
+                std::to_string(colour.b) + ", " + std::to_string(colour.a) + ");";
+    }
+    return text;
+}
+
 // The palette's part of the builder scene, built as the scene builds it: the palette with the
 // game's colours, gray levels and bead materials, the layout column in the canvas, the two
 // fluorescent decorations, the light button, bead input, navigation and the light switch;
@@ -104,16 +114,6 @@ protected:
         });
         world_.scenes().LoadScene("Palette");
         world_.Step();
-    }
-
-    // As pattern loading passes it: every colour followed by ";".
-    static std::string UsedColours(const std::vector<Color32>& colours) {
-        std::string text;
-        for (const Color32 colour : colours) {
-            text += "RGBA(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
-                    std::to_string(colour.b) + ", " + std::to_string(colour.a) + ");";
-        }
-        return text;
     }
 
     // Bead input's start: the palette's buttons and a small pool; the first colour is selected.
