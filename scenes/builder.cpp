@@ -230,7 +230,8 @@ Board AddBoard(Scene& scene) {
 
 // An overlay material shows nothing until an outline is rendered into it.
 std::shared_ptr<Material> OutlineMaterial() {
-    auto material = ColouredMaterial("Outline", ShaderKind::Transparent, Color{1.0f, 1.0f, 1.0f, 0.4f});
+    // Opaque: the blobs bring their own opacity, a soft halo under solid places.
+    auto material = ColouredMaterial("Outline", ShaderKind::Transparent, Color{1.0f, 1.0f, 1.0f, 1.0f});
     auto clear = std::make_shared<Texture>(1, 1);
     clear->name = "No outline";
     clear->pixels()[0] = Color32{0, 0, 0, 0};

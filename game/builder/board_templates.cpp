@@ -1,6 +1,7 @@
 #include "game/builder/board_templates.h"
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -24,6 +25,12 @@ constexpr float kShadowRadius = 0.012f;
 constexpr int kShadowSegments = 12;
 constexpr float kBlobRadius = 0.034f;
 constexpr int kBlobSegments = 16;
+// The halo's middle: where neighbouring halos overlap, the pattern's shape turns a soft white.
+constexpr Color32 kHaloMiddle{255, 255, 255, 120};
+// A bead's place, a little smaller than the bead, so a placed bead covers it.
+constexpr float kSpotRadius = 0.015f;
+constexpr float kSpotRimRadius = 0.0185f;
+constexpr int kSpotSegments = 20;
 // The dark lowers the pegs to the deep blue-violet of the dark beads.
 constexpr Color kDarkStud{0.24f, 0.2f, 0.42f, 1.0f};
 
@@ -80,15 +87,26 @@ Template PegColliderTemplate() {
 }
 
 Template OutlineBlobTemplate() {
-    std::shared_ptr<Mesh> blob = SoftDisc(kBlobRadius, kBlobSegments, Color32{255, 255, 255, 255},
-                                          Color32{255, 255, 255, 0});
+    std::shared_ptr<Mesh> blob = SoftDisc(kBlobRadius, kBlobSegments, kHaloMiddle, Color32{255, 255, 255, 0});
     blob->name = "OutlineBlob";
+    std::shared_ptr<Mesh> rim = MeshBuilders::Disc(kSpotRimRadius, kSpotSegments);
+    rim->SetColor(kSpotRimColour);
+    std::shared_ptr<Mesh> spot = MeshBuilders::Disc(kSpotRadius, kSpotSegments);
+    spot->SetColor(kSpotColour);
+    // Drawn in this order whatever their depths: the halo, then each place's rim, then its colour.
     auto material = std::make_shared<Material>("Outline Blob", ShaderKind::Transparent);
+    auto rimMaterial = std::make_shared<Material>("Outline Spot Rim", ShaderKind::Transparent);
+    rimMaterial->SetRenderQueue(material->renderQueue() + 1);
+    auto spotMaterial = std::make_shared<Material>("Outline Spot", ShaderKind::Transparent);
+    spotMaterial->SetRenderQueue(material->renderQueue() + 2);
     return [=](Scene& scene) {
         GameObject* root = scene.CreateGameObject("OutlineBlob");
-        GameObject* disc = AddMeshChild(scene, "Blob", root->transform(), blob, material);
-        disc->SetLayer(kOutlineLayer);
-        disc->transform().SetLocalRotation(Euler(-90.0f, 0.0f, 0.0f));
+        for (const auto& [name, mesh, look] : {std::tuple{"Blob", blob, material}, std::tuple{"SpotRim", rim, rimMaterial},
+                                               std::tuple{"Spot", spot, spotMaterial}}) {
+            GameObject* disc = AddMeshChild(scene, name, root->transform(), mesh, look);
+            disc->SetLayer(kOutlineLayer);
+            disc->transform().SetLocalRotation(Euler(-90.0f, 0.0f, 0.0f));
+        }
         return root;
     };
 }

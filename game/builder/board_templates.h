@@ -38,9 +38,14 @@ Template PegTemplate(const PegMaterials& materials);
 // A peg's touch target: the child "Collider" holds a sphere on the peg layer at the peg.
 Template PegColliderTemplate();
 
-// One blob of the pattern outline: a soft white disc on the outline layer, lying flat in the
-// template's x–z plane so that the quarter turn about x it is placed with shows it to a camera
-// that looks along +z.
+// The colours of a bead's place on the outline until the pattern gives it the bead's own.
+inline constexpr Color32 kSpotColour{250, 250, 247, 255};
+inline constexpr Color32 kSpotRimColour{150, 150, 155, 255};
+
+// One blob of the pattern outline, on the outline layer: "Blob", a soft white disc whose
+// overlaps with its neighbours show the pattern's shape, and over it the bead's place, a disc
+// "Spot" in a ring "SpotRim". They lie flat in the template's x–z plane so that the quarter turn
+// about x it is placed with shows them to a camera that looks along +z.
 Template OutlineBlobTemplate();
 
 }  // namespace kivo

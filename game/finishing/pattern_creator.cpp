@@ -72,6 +72,19 @@ std::optional<Color32> BeadColour(const Ref<MeshFilter>& filter) {
     return colours.front();
 }
 
+// A bead's place on the outline in the bead's colour, ringed a shade darker, so that a child
+// sees at once which colour goes where, light colours on the white halo included.
+void TintPlace(GameObject& blob, Color32 colour) {
+    const auto tint = [&blob](const char* part, Color32 c) {
+        Transform* child = blob.transform().Find(part);
+        MeshFilter* filter = child != nullptr ? child->gameObject().GetComponent<MeshFilter>() : nullptr;
+        if (filter != nullptr && filter->sharedMesh() != nullptr) filter->mesh()->SetColor(c);
+    };
+    const auto shade = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel * 3 / 5); };
+    tint("Spot", Color32{colour.r, colour.g, colour.b, 255});
+    tint("SpotRim", Color32{shade(colour.r), shade(colour.g), shade(colour.b), 255});
+}
+
 // A bead at board (x, y) is shown at world (−x, −y), the marker just in front of the board.
 Vec3 MarkerAt(float x, float y) { return Vec3(-x, -y, -0.04f); }
 
@@ -249,6 +262,7 @@ void PatternCreator::LockInput(bool locked) {
 }
 
 void PatternCreator::ApplyPattern(bool grayscale) {
+    tintsPlaces_ = !grayscale;
     if (grayscale) {
         grayscaleDict = ManageColours::Instance()->grayscaleDict;
     } else {
@@ -272,7 +286,10 @@ void PatternCreator::CreateOutline() {
         std::string key = KeyOf(*peg);
         if (patternDict.ContainsKey(key)) {
             GameObject* blob = Instantiate(outlinePrefab, peg->transform().position(), Euler(90.0f, 0.0f, 0.0f));
-            if (blob != nullptr) blob->transform().SetParent(&blobs->transform(), true);
+            if (blob != nullptr) {
+                blob->transform().SetParent(&blobs->transform(), true);
+                if (tintsPlaces_) TintPlace(*blob, *patternDict.Find(key));
+            }
         }
         pegKeys.insert(std::move(key));
     }

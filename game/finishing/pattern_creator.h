@@ -24,7 +24,7 @@ class Canvas;
 class SendMail;
 
 // The pattern of the builder's board and its preview: pattern pegs tinted in their bead's
-// colour, an outline of the pattern's shape over the board, and every peg merged into one
+// colour, an outline of the pattern's shape over the board with each bead's place in its colour, and every peg merged into one
 // mesh (their shadows into another). In the creator mode it also exports the board as a new
 // pattern: the pattern text and an image with the light on and one with it off, in the data
 // folder's "Patterns" folder, then mailed by the SendMail beside it.
@@ -117,6 +117,8 @@ private:
     // Keeps the designer's touches off the board and the buttons while an export runs.
     void LockInput(bool locked);
 
+    // A coloured pattern shows each bead's place on the outline in the bead's colour.
+    bool tintsPlaces_ = false;
     bool exporting_ = false;
     // The export holds bead input off.
     bool holdsInput_ = false;

@@ -24,13 +24,18 @@ struct DrawnPass {
     const Camera* camera = nullptr;
     RenderTexture* target = nullptr;
     std::size_t items = 0;
+    // The first vertex colour of each item's mesh, in drawing order (none for a mesh without).
+    std::vector<Color32> colours;
 };
 
 class RecordingRenderBackend : public NullRenderBackend {
 public:
     explicit RecordingRenderBackend(std::vector<DrawnPass>& passes) : passes_(passes) {}
     void DrawCamera(const CameraPass& pass) override {
-        passes_.push_back({pass.camera, pass.target, pass.items.size()});
+        DrawnPass& drawn = passes_.emplace_back(DrawnPass{pass.camera, pass.target, pass.items.size(), {}});
+        for (const DrawItem& item : pass.items) {
+            if (!item.mesh->colors32().empty()) drawn.colours.push_back(item.mesh->colors32().front());
+        }
         NullRenderBackend::DrawCamera(pass);
     }
 

@@ -245,7 +245,16 @@ TEST_F(ProcessSVGTest, PatternPegsAreTintedAndOutlinedIntoTheOutlineTexture) {
             continue;
         }
         ASSERT_NE(outlinePass, passes_.end());
-        EXPECT_EQ(outlinePass->items, 3u);  // one blob per pattern peg
+        // Per pattern peg a halo, then its place's rim and middle: in the bead's colour for a
+        // coloured pattern, a neutral place in grayscale.
+        EXPECT_EQ(outlinePass->items, 9u);
+        const std::vector<Color32> places(outlinePass->colours.end() - 3, outlinePass->colours.end());
+        if (c.grayscale) {
+            EXPECT_EQ(places, std::vector<Color32>(3, kSpotColour));
+        } else {
+            EXPECT_EQ(std::count(places.begin(), places.end(), kRed), 1);
+            EXPECT_EQ(std::count(places.begin(), places.end(), kBlue), 2);
+        }
         auto* texture = dynamic_cast<RenderTexture*>(Preview().outlineMat->mainTexture().get());
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(outlinePass->target, texture);
