@@ -79,13 +79,6 @@ protected:
         return paths;
     }
 
-    std::vector<std::string> PagePaths() const {
-        std::vector<std::string> paths;
-        for (const Ref<GameObject>& piece : gallery_->pearlList) {
-            paths.push_back(piece ? piece->GetComponent<PearlProperties>()->GetFilePath() : "(destroyed)");
-        }
-        return paths;
-    }
 
     int LiveObjectsNamed(std::string_view name) const {
         int count = 0;

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
+#include "game/finishing/pearl_properties.h"
+#include "game/finishing/populate_gallery.h"
 #include "game/finishing/simple_data.h"
 
 namespace kivo {
@@ -23,6 +27,15 @@ inline SimpleData PieceWithBeads(int count) {
     data.offsetX = 0.5f;
     data.offsetY = -0.35f;
     return data;
+}
+
+// The piece files the gallery's page shows, in place order.
+inline std::vector<std::string> PagePaths(const PopulateGallery& gallery) {
+    std::vector<std::string> paths;
+    for (const Ref<GameObject>& piece : gallery.pearlList) {
+        paths.push_back(piece ? piece->GetComponent<PearlProperties>()->GetFilePath() : "(destroyed)");
+    }
+    return paths;
 }
 
 // Groups every bead under its material's name, as the game does for fluorescent pieces.

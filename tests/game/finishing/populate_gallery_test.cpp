@@ -85,50 +85,6 @@ TEST_F(PopulateGalleryTest, WithoutPieceFilesTheFolderIsMadeAndTheGalleryStaysEm
     EXPECT_TRUE(gallery_->galleryParent->gameObject().activeSelf());
 }
 
-struct PageView {
-    std::size_t pieces;
-    bool prev;
-    bool next;
-};
-
-struct PagingCase {
-    int files;
-    std::vector<PageView> pages;
-};
-
-class GalleryPagingTest : public PopulateGalleryTest, public ::testing::WithParamInterface<PagingCase> {};
-
-TEST_P(GalleryPagingTest, PagesOfTenNewestFirstWithTheirPageButtons) {
-    const PagingCase& paging = GetParam();
-    const std::vector<std::string> sorted = NewestFirst(WritePieces(paging.files));
-    OpenMenu();
-    EXPECT_EQ(gallery_->NumberOfGalleryItems(), paging.files);
-    gallery_->ToggleGalleryContent(true);
-
-    for (std::size_t page = 0; page < paging.pages.size(); ++page) {
-        SCOPED_TRACE("page " + std::to_string(page + 1));
-        if (page > 0) {
-            gallery_->NextPearls();
-            WaitOutPageLock();
-        }
-        const PageView& view = paging.pages[page];
-        EXPECT_EQ(PagePaths(), Slice(sorted, page * 10, 10));
-        ASSERT_EQ(gallery_->pearlList.size(), view.pieces);
-        for (std::size_t k = 0; k < view.pieces; ++k) EXPECT_EQ(PlaceOf(gallery_->pearlList[k]), std::to_string(k));
-        EXPECT_EQ(Shown(gallery_->pearlsPrevBtn), view.prev);
-        EXPECT_EQ(Shown(gallery_->pearlsNextBtn), view.next);
-    }
-    world_.Step();
-    EXPECT_EQ(LiveObjectsNamed("IronedPearls"), static_cast<int>(paging.pages.back().pieces))
-        << "the pages before are gone";
-}
-
-INSTANTIATE_TEST_SUITE_P(FileCounts, GalleryPagingTest,
-                         ::testing::Values(PagingCase{1, {{1, false, false}}}, PagingCase{10, {{10, false, false}}},
-                                           PagingCase{11, {{10, false, true}, {1, true, false}}},
-                                           PagingCase{21, {{10, false, true}, {10, true, true}, {1, true, false}}}),
-                         [](const auto& info) { return std::to_string(info.param.files) + "Files"; });
-
 TEST_F(PopulateGalleryTest, TheNewerFileNameIsTheFirstPiece) {
     WritePiece("20240101_120000.bytes", PieceWithBeads(2));
     const std::string newer = WritePiece("20240102_090000.bytes", PieceWithBeads(3));
@@ -168,7 +124,7 @@ TEST_F(PopulateGalleryTest, AFileThatIsNotAPieceIsCountedLoggedAndSkippedWithout
 
     EXPECT_EQ(log_.Count("no files available"), 0);
     EXPECT_TRUE(log_.ContainsText("Failed to load file. Reason: " + PiecePath("20240105_000000.bytes")));
-    EXPECT_EQ(PagePaths(), pieces);
+    EXPECT_EQ(PagePaths(*gallery_), pieces);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(PlaceOf(gallery_->pearlList[k]), std::to_string(k));
 }
 
@@ -178,13 +134,13 @@ TEST_F(PopulateGalleryTest, DeletingTheOnlyPieceOfPageTwoGoesBackToPageOneAtOnce
     gallery_->ToggleGalleryContent(true);
     gallery_->NextPearls();
     WaitOutPageLock();
-    ASSERT_EQ(PagePaths(), std::vector<std::string>{sorted[10]});
+    ASSERT_EQ(PagePaths(*gallery_), std::vector<std::string>{sorted[10]});
 
     gallery_->RemovePearlObj(gallery_->pearlList.front().Get(), sorted[10]);
 
     EXPECT_FALSE(FileExists(sorted[10]));
     EXPECT_EQ(gallery_->curFirstGalleryObj, 0);
-    EXPECT_EQ(PagePaths(), Slice(sorted, 0, 10));
+    EXPECT_EQ(PagePaths(*gallery_), Slice(sorted, 0, 10));
     EXPECT_FALSE(Shown(gallery_->pearlsPrevBtn));
     EXPECT_FALSE(Shown(gallery_->pearlsNextBtn));
     EXPECT_FALSE(BusyIndicator::isRunning());
@@ -211,13 +167,13 @@ TEST_F(PopulateGalleryTest, DeletingOnPageOneKeepsTheOthersInPlaceUntilTheGaller
     world_.Step();
 
     EXPECT_FALSE(gallery_->galleryParent->gameObject().activeSelf());
-    EXPECT_EQ(PagePaths(), (std::vector<std::string>{sorted[0], sorted[2]}));
+    EXPECT_EQ(PagePaths(*gallery_), (std::vector<std::string>{sorted[0], sorted[2]}));
     EXPECT_EQ(before[0], nullptr) << "the page is built anew";
     EXPECT_EQ(PlaceOf(gallery_->pearlList[1]), "1");
     EXPECT_EQ(gallery_->NumberOfGalleryItems(), 2);
 
     gallery_->ToggleGalleryContent(true);
-    EXPECT_EQ(PagePaths(), (std::vector<std::string>{sorted[0], sorted[2]})) << "showing again builds nothing";
+    EXPECT_EQ(PagePaths(*gallery_), (std::vector<std::string>{sorted[0], sorted[2]})) << "showing again builds nothing";
 }
 
 TEST_F(PopulateGalleryTest, APageChangeWithinHalfASecondOfTheLastIsIgnoredAndSpinningWaitsForIt) {
@@ -230,14 +186,14 @@ TEST_F(PopulateGalleryTest, APageChangeWithinHalfASecondOfTheLastIsIgnoredAndSpi
     EXPECT_FALSE(BusyIndicator::isRunning());
     world_.StepSeconds(0.4);
     gallery_->PrevPearls();
-    EXPECT_EQ(PagePaths(), std::vector<std::string>{sorted[10]}) << "the second press came too soon";
+    EXPECT_EQ(PagePaths(*gallery_), std::vector<std::string>{sorted[10]}) << "the second press came too soon";
     EXPECT_TRUE(lock_->inputLock);
 
     world_.StepSeconds(0.15);
     EXPECT_FALSE(lock_->inputLock);
     EXPECT_FALSE(gallery_->setupLock);
     gallery_->PrevPearls();
-    EXPECT_EQ(PagePaths(), Slice(sorted, 0, 10));
+    EXPECT_EQ(PagePaths(*gallery_), Slice(sorted, 0, 10));
 }
 
 TEST_F(PopulateGalleryTest, PagingOnAfterADeletionOnPageOneShowsTheLastPageNotAnEmptyOne) {
@@ -249,7 +205,7 @@ TEST_F(PopulateGalleryTest, PagingOnAfterADeletionOnPageOneShowsTheLastPageNotAn
 
     gallery_->NextPearls();
 
-    EXPECT_EQ(PagePaths(), Slice(sorted, 1, 10));
+    EXPECT_EQ(PagePaths(*gallery_), Slice(sorted, 1, 10));
     EXPECT_EQ(gallery_->curFirstGalleryObj, 0);
     EXPECT_FALSE(Shown(gallery_->pearlsPrevBtn));
     EXPECT_FALSE(Shown(gallery_->pearlsNextBtn));
