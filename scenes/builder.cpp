@@ -24,7 +24,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "game/audio/fx_manager.h"
@@ -39,6 +38,7 @@
 #include "game/builder/manage_colours.h"
 #include "game/builder/navigation_control.h"
 #include "game/builder/palette_content.h"
+#include "game/builder/palette_grid.h"
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/pearl_interaction_override.h"
 #include "game/builder/pearl_templates.h"
@@ -79,7 +79,9 @@ constexpr float kButtonColumnX = 70.0f;
 constexpr float kUndoColumnX = kButtonColumnX + 110.0f;
 
 constexpr int kColourButtonSize = 80;
-constexpr float kDrawerWidth = 420.0f;
+// The open drawer shows the whole palette in this many columns.
+constexpr int kPaletteColumns = 5;
+constexpr float kDrawerWidth = 600.0f;
 // The drawer (840 high) rests with its middle 420 units above the screen's bottom, so its top
 // lies beyond the 768 units of the canvas; the palette's column keeps 8 units clear of both
 // edges, and its first colour shows whole.
@@ -121,6 +123,7 @@ struct BuilderUi {
     GameObject* drawerHandle = nullptr;
     ScrollRect* scrollRect = nullptr;
     Transform* layoutParent = nullptr;
+    PaletteGrid* paletteGrid = nullptr;
     GameObject* fluorescentButtonBackground = nullptr;
     std::shared_ptr<Sprite> enabledDeleteSprite;
     std::shared_ptr<Sprite> disabledDeleteSprite;
@@ -386,8 +389,9 @@ void AlongLeftEdge(RectTransform& rect, Vec2 size, float y, float pivotX = 0.0f)
 }
 
 // The palette drawer on the right: a container at the screen's lower-right corner (it moves
-// aside in navigation mode) holding the drawer, which slides between 94 and 270 units in from
-// the edge; its handle sticks out on the left, and the palette is a column in a scroll view.
+// aside in navigation mode) holding the drawer, which slides between 94 units in from the edge,
+// where the palette is a column in a scroll view, and the width of the palette's columns, where
+// it shows the whole palette; its handle sticks out on the left.
 void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     RectTransform& corner = AddRect(scene, "MaterialButtons", &canvas);
     corner.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
@@ -424,11 +428,13 @@ void AddDrawer(Scene& scene, RectTransform& canvas, BuilderUi& ui) {
     content.SetPivot({0.5f, 1.0f});
     content.SetSizeDelta({94.0f, kPaletteHeight});
     content.SetAnchoredPosition(Vec2(0.0f));  // made at the view's pivot: centre it under its anchors
-    auto* column = content.gameObject().AddComponent<VerticalLayoutGroup>();
-    column->padding = RectPadding{7.0f, 7.0f, 8.0f, 8.0f};
-    column->spacing = 6.0f;
-    column->childAlignment = ChildAlignment::UpperCenter;
-    column->fitContentSize = true;
+    auto* grid = content.gameObject().AddComponent<PaletteGrid>();
+    grid->drawer = &drawerRect;
+    grid->view = &view;
+    grid->backing = glow->rectTransform();
+    grid->buttonSize = static_cast<float>(kColourButtonSize);
+    grid->maxColumns = kPaletteColumns;
+    ui.paletteGrid = grid;
     ui.scrollRect->content = &content;
     ui.layoutParent = &content;
 }
@@ -504,7 +510,9 @@ void BindControls(const BuilderUi& ui, PearlInteraction& beads, NavigationContro
     ui.deleteAllButton->onClick.AddListener(
         Call<ButtonValidation>(*confirmation, [](ButtonValidation& v) { v.DoExtension(); }));
 
-    ui.drawerHandle->AddComponent<DrawerBtn>();
+    // Open, the drawer stands out as far as the palette's columns reach.
+    ui.drawerHandle->AddComponent<DrawerBtn>()->openLimit =
+        -static_cast<std::int32_t>(std::lround(ui.paletteGrid->WidthFor(kPaletteColumns)));
     // The controls over the board: pressing them places no bead and pans nothing. Not the
     // palette, whose touches bead input itself takes up as drags.
     for (Selectable* control : std::initializer_list<Selectable*>{

@@ -7,6 +7,7 @@
 #include "game/light/light_control.h"
 #include "scenes/builder.h"
 #include "tests/scenes/scene_picture_fixture.h"
+#include "tests/scenes/ui_tap.h"
 
 namespace kivo {
 namespace {
@@ -33,6 +34,14 @@ TEST_F(PatternPictureTest, TheClownInTheLightShowsEachBeadsColourOnItsPlace) {
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(LightControl::Instance()->IsLightOn());
     EXPECT_TRUE(MatchesGolden(*picture, Golden("builder_pattern_light.png"), GoldenTolerance{4, 0.005}));
+
+    // The open drawer: the whole palette in columns beside the board.
+    ASSERT_NE(Named("DrawerHandle"), nullptr);
+    test::TapMiddleOf(world_, *Named("DrawerHandle"));
+    world_.StepSeconds(1.0);
+    const std::shared_ptr<Texture> drawer = Capture();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(MatchesGolden(*drawer, Golden("builder_drawer_open.png"), GoldenTolerance{4, 0.005}));
 }
 
 TEST_F(PatternPictureTest, TheGlowingStarInTheDarkShowsEachBeadsColourOnItsPlace) {

@@ -100,13 +100,43 @@ TEST_F(PearlSceneTest, TheDrawerHandleSlidesOpenAndATapClosesIt) {
     Transform& drawer = *handle.transform().parent();
     const Vec2 grab = CentreOf(handle);
     touch_.Drag(grab, grab - Vec2(1000.0f, 0.0f), 20);
-    EXPECT_FLOAT_EQ(drawer.localPosition().x, -270.0f);
+    EXPECT_FLOAT_EQ(drawer.localPosition().x, static_cast<float>(handle.openLimit));
     EXPECT_TRUE(handle.open);
 
     touch_.Tap(CentreOf(handle));
     world_.StepSeconds(0.7 + 2 * kFrame);
     EXPECT_FLOAT_EQ(drawer.localPosition().x, -94.0f);
     EXPECT_FALSE(handle.open);
+}
+
+// Closed, the palette is one column that scrolls; open, the drawer shows every colour at once,
+// in columns filled from the top, and a colour of the farthest column still taps and drags.
+TEST_F(PearlSceneTest, TheOpenDrawerShowsTheWholePaletteWhoseColoursTapAndDrag) {
+    OpenGrid();
+    const std::vector<Ref<GameObject>>& buttons = ManageColours::Instance()->btnList;
+    ASSERT_GT(buttons.size(), 20u);
+    const auto onScreen = [](const Ref<GameObject>& button) {
+        const std::array<Vec3, 4> corners = AsRectTransform(&button->transform())->GetWorldCorners();
+        return corners[0].x >= 0.0f && corners[0].y >= 0.0f && corners[2].x <= static_cast<float>(Screen::width()) &&
+               corners[2].y <= static_cast<float>(Screen::height());
+    };
+    const float firstColumn = ButtonPoint(0).x;
+    EXPECT_FALSE(onScreen(buttons.back())) << "closed, the last colours wait further down the column";
+    EXPECT_FLOAT_EQ(ButtonPoint(static_cast<int>(buttons.size()) - 1).x, firstColumn);
+
+    touch_.Tap(CentreOf("DrawerHandle"));
+    world_.StepSeconds(DrawerBtn::kToggleSeconds + 2 * kFrame);
+    for (const Ref<GameObject>& button : buttons) EXPECT_TRUE(onScreen(button)) << button->name();
+    const int last = static_cast<int>(buttons.size()) - 1;
+    EXPECT_GT(ButtonPoint(last).x, ButtonPoint(0).x + 300.0f) << "in a column of its own further out";
+    EXPECT_NEAR(ButtonPoint(1).x, ButtonPoint(0).x, 0.5f) << "the first colours stay one under the other";
+    EXPECT_LT(ButtonPoint(1).y, ButtonPoint(0).y);
+
+    touch_.Tap(ButtonPoint(last));
+    EXPECT_EQ(Beads().curMaterial, last);
+    touch_.Drag(ButtonPoint(last - 1), DragPointFor(PegAt(1, 1)));
+    ASSERT_EQ(Beads().curPearl, 1);
+    EXPECT_EQ(BeadColour(0), Palette(last - 1));
 }
 
 // A touch that begins on a control is the control's, whatever lies behind it: a bead on the peg
