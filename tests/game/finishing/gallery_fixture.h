@@ -56,29 +56,12 @@ protected:
 
     void OpenMenu() { world_.scenes().LoadScene("MainMenu"); }
 
-    std::string PiecePath(const std::string& name) const { return data_.path() + "/Pearls/" + name; }
-
-    // Writes the piece as the ironing does, through the stream writer.
+    std::string PiecePath(const std::string& name) const { return kivo::PiecePath(data_.path(), name); }
     std::string WritePiece(const std::string& name, const SimpleData& data) {
-        EXPECT_TRUE(CreateDirectory(data_.path() + "/Pearls").Ok());
-        const SimpleDataWriteResult written = WriteSimpleDataStream(data);
-        EXPECT_EQ(written.error, "");
-        const std::string path = PiecePath(name);
-        EXPECT_TRUE(WriteAllBytes(path, written.bytes).Ok());
-        return path;
+        return kivo::WritePiece(data_.path(), name, data);
     }
-
     // Pieces of 1 to count beads named by successive days, oldest first: piece i has i + 1 beads.
-    std::vector<std::string> WritePieces(int count) {
-        std::vector<std::string> paths;
-        for (int i = 0; i < count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "202401%02d_120000.bytes", i + 1);
-            paths.push_back(WritePiece(name, PieceWithBeads(i + 1)));
-        }
-        return paths;
-    }
-
+    std::vector<std::string> WritePieces(int count) { return WriteDailyPieces(data_.path(), count, 1); }
 
     int LiveObjectsNamed(std::string_view name) const {
         int count = 0;

@@ -7,9 +7,13 @@
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/io/files.h"
 #include "game/finishing/pearl_properties.h"
 #include "game/finishing/populate_gallery.h"
 #include "game/finishing/simple_data.h"
+#include "game/finishing/simple_data_stream.h"
 
 namespace kivo {
 
@@ -27,6 +31,33 @@ inline SimpleData PieceWithBeads(int count) {
     data.offsetX = 0.5f;
     data.offsetY = -0.35f;
     return data;
+}
+
+// The gallery's piece file of that name under the data folder.
+inline std::string PiecePath(const std::string& dataFolder, const std::string& name) {
+    return dataFolder + "/Pearls/" + name;
+}
+
+// Writes the piece as the ironing does, through the stream writer; returns its path.
+inline std::string WritePiece(const std::string& dataFolder, const std::string& name, const SimpleData& data) {
+    EXPECT_TRUE(CreateDirectory(dataFolder + "/Pearls").Ok());
+    const SimpleDataWriteResult written = WriteSimpleDataStream(data);
+    EXPECT_EQ(written.error, "");
+    const std::string path = PiecePath(dataFolder, name);
+    EXPECT_TRUE(WriteAllBytes(path, written.bytes).Ok());
+    return path;
+}
+
+// Pieces named by successive days, oldest first: piece i has firstBeads + i beads. Returns
+// their paths.
+inline std::vector<std::string> WriteDailyPieces(const std::string& dataFolder, int count, int firstBeads) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "202401%02d_120000.bytes", i + 1);
+        paths.push_back(WritePiece(dataFolder, name, PieceWithBeads(firstBeads + i)));
+    }
+    return paths;
 }
 
 // The piece files the gallery's page shows, in place order.

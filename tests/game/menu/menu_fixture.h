@@ -69,20 +69,8 @@ protected:
         CompleteLoading();
     }
 
-    std::string PiecePath(const std::string& name) const { return data_.path() + "/Pearls/" + name; }
     // Pieces named by successive days, oldest first; returns their paths.
-    std::vector<std::string> WritePieces(int count) {
-        EXPECT_TRUE(CreateDirectory(data_.path() + "/Pearls").Ok());
-        std::vector<std::string> paths;
-        for (int i = 0; i < count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "202401%02d_120000.bytes", i + 1);
-            const SimpleDataWriteResult written = WriteSimpleDataStream(PieceWithBeads(i + 3));
-            paths.push_back(PiecePath(name));
-            EXPECT_TRUE(WriteAllBytes(paths.back(), written.bytes).Ok());
-        }
-        return paths;
-    }
+    std::vector<std::string> WritePieces(int count) { return WriteDailyPieces(data_.path(), count, 3); }
 
     // Touches of finger 0; each takes effect in the next frame.
     InputSystem& input() { return world_.Service<InputSystem>(); }
