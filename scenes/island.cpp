@@ -40,23 +40,10 @@
 namespace kivo {
 namespace {
 
-struct IslandButton {
-    const char* name;
-    Color32 colour;
-};
-
-// The menu strip's buttons, one per island, in the menu's colours of each theme.
-constexpr std::array<IslandButton, 9> kIslandButtons{{
-    {"Traffic", {140, 140, 145, 255}},
-    {"Circus", {222, 34, 38, 255}},
-    {"Princess", {245, 130, 170, 255}},
-    {"Christmas", {20, 110, 60, 255}},
-    {"Underwater", {30, 190, 190, 255}},
-    {"Cloud", {120, 190, 240, 255}},
-    {"Pirate", {110, 65, 35, 255}},
-    {"Fluorescent", {120, 60, 170, 255}},
-    {"Jungle", {50, 170, 70, 255}},
-}};
+// The menu strip's buttons, one per island, each showing its island's badge.
+constexpr std::array<const char*, 9> kIslandButtons{"Traffic", "Circus",  "Princess",    "Christmas", "Underwater",
+                                                    "Cloud",   "Pirate",  "Fluorescent", "Jungle"};
+constexpr const char* kIslandBadgeAtlas = "IslandBadges";
 
 constexpr float kStripButtonSize = 84.0f;
 constexpr float kStripMargin = 20.0f;
@@ -295,9 +282,9 @@ MenuStrip AddMenuStrip(Scene& scene, RectTransform& canvas, IslandSetup& setup) 
     homeButton->onClick.AddListener([] {
         if (UINavigation* navigation = UINavigation::Instance()) navigation->GoToScene("MainMenu");
     });
-    for (const IslandButton& island : kIslandButtons) {
-        Image* image = AddImage(scene, island.name, content, island.colour);
-        image->SetSprite(RoundSprite(island.name, island.colour, static_cast<int>(kStripButtonSize)));
+    for (const char* island : kIslandButtons) {
+        Image* image = AddImage(scene, island, content, Color32{255, 255, 255, 255});
+        image->SetSprite(Sprite::LateBound(kIslandBadgeAtlas, island));
         image->rectTransform()->SetSizeDelta(Vec2(kStripButtonSize));
         image->gameObject().AddComponent<Button>();
         image->gameObject().AddComponent<ScaleOnClick>();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/button.h"
+#include "game/islands/atlas_manager.h"
 #include "game/islands/select_pattern_ui_controller.h"
 #include "game/islands/version1_port.h"
 #include "game/startup/init_device.h"
@@ -70,6 +71,30 @@ TEST_F(IslandSceneTest, TheMenuStripHidesTheCurrentIslandAndTakesTheChildToAnoth
     Tap("Circus");
     EXPECT_EQ(PublicStaticVars::island, "Circus");
     EXPECT_FLOAT_EQ(store_.GetFloat("Traffic_scroll", -1.0f), 0.5f);
+}
+
+// Each island of the strip shows its own badge, from the atlas the content build paints of every
+// island's look, asked for through the atlas manager the start-up scene keeps.
+TEST_F(IslandSceneTest, EachIslandOfTheStripShowsItsOwnBadge) {
+    world_.scenes().keptScene().CreateGameObject("AtlasManager")->AddComponent<AtlasManager>();
+    UseBuiltIsland("Traffic");
+    loader_.catalog().Register({"Atlasses/IslandBadges", "atlases/IslandBadges.json", "atlas"});
+    OpenIsland();
+    world_.StepFrames(3);
+    int badges = 0;
+    for (Transform* button : Setup().menuContainer->children()) {
+        const std::string& island = button->gameObject().name();
+        if (island == "MenuKivo") continue;
+        const std::shared_ptr<Sprite>& badge = button->gameObject().GetComponent<Image>()->sprite();
+        ASSERT_TRUE(badge->isBound()) << island;
+        EXPECT_EQ(badge->name(), island);
+        const SpriteRect& rect = badge->rect();
+        const Color32 middle = badge->texture()->texture()->GetPixel(static_cast<int>(rect.x + rect.width / 2),
+                                                                     static_cast<int>(rect.y + rect.height / 2));
+        EXPECT_EQ(middle.a, 255) << island;
+        ++badges;
+    }
+    EXPECT_EQ(badges, 9);
 }
 
 TEST_F(IslandSceneTest, MenuKivoKeepsItsOwnActionAndGoesToTheMenu) {

@@ -13,6 +13,7 @@ using Result = IoResult<IslandLook>;
 
 constexpr float kStandWidth = 250.0f;
 constexpr float kStandHeight = 56.0f;
+constexpr float kBadgeSpan = 520.0f;
 
 bool ReadNumber(const std::string& word, float& out) {
     char* end = nullptr;
@@ -147,6 +148,8 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
             if (!colour(w[1], look.platform)) return fail("unknown colour");
         } else if (word == "bead" && w.size() == 2) {
             if (!colour(w[1], look.bead)) return fail("unknown colour");
+        } else if (word == "sky" && w.size() == 2) {
+            if (!colour(w[1], look.sky)) return fail("unknown colour");
         } else if (word == "repeat" && w.size() == 2) {
             if (!ReadNumber(w[1], repeat) || repeat <= 0.0f) return fail("repeat needs a positive spacing");
         } else if (word == "once" && w.size() == 1) {
@@ -184,6 +187,46 @@ RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::
         canvas.Ellipse(centre, Vec2(kStandWidth * 0.5f, kStandHeight * 0.5f), look.platform);
     }
     return image;
+}
+
+RgbaImage PaintBadge(const IslandLook& look, int height, int size) {
+    // The island's first stretch from its top, a square as wide as the shapes' scenes are.
+    const int span = static_cast<int>(kBadgeSpan);
+    const RgbaImage island = PaintIsland(look, span, height, {});
+    RgbaImage badge = ClearImage(size, size);
+    Canvas canvas(badge);
+    const float radius = size * 0.5f;
+    canvas.Ellipse(Vec2(radius), Vec2(radius - 0.5f), Color32{255, 255, 255, 255});
+    const float inner = radius - std::max(2.0f, size / 20.0f);
+    const float border = radius - inner;
+    const float scale = kBadgeSpan / (2.0f * inner);
+    constexpr int kSamples = 4;
+    const auto source = [&](float badgeAt) {
+        return std::clamp(static_cast<int>((badgeAt - border) * scale), 0, span - 1);
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float cover = std::clamp(inner - std::hypot(x + 0.5f - radius, y + 0.5f - radius) + 0.5f, 0.0f, 1.0f);
+            if (cover <= 0.0f) continue;
+            // The picture over its sky, averaged over the part of it this pixel shows.
+            float sum[3] = {0.0f, 0.0f, 0.0f};
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const Color32 p = island.pixels[static_cast<std::size_t>(source(y + (sy + 0.5f) / kSamples)) * span +
+                                                    source(x + (sx + 0.5f) / kSamples)];
+                    const Color32 over = Mix(look.sky, Color32{p.r, p.g, p.b, 255}, p.a / 255.0f);
+                    sum[0] += over.r;
+                    sum[1] += over.g;
+                    sum[2] += over.b;
+                }
+            }
+            const auto mean = [](float total) {
+                return static_cast<std::uint8_t>(std::lround(total / static_cast<float>(kSamples * kSamples)));
+            };
+            canvas.Blend(x, y, Color32{mean(sum[0]), mean(sum[1]), mean(sum[2]), 255}, cover);
+        }
+    }
+    return badge;
 }
 
 RgbaImage PaintBead(Color32 colour, int size) {

@@ -25,6 +25,7 @@ struct LookShape {
 //   ground green dark_green 430    # the island's body from y = 430 down, and its underside
 //   platform beige                 # the stand under every pack
 //   bead yellow                    # the pack's progress beads
+//   sky light_blue                 # behind the island on its badge (light blue if not given)
 //   repeat 600                     # the shapes below repeat every 600 pixels
 //   circle 120 400 60 dark_green
 //   rect 300 360 40 80 brown
@@ -38,6 +39,7 @@ struct IslandLook {
     float groundTop = 430.0f;
     Color32 platform{};
     Color32 bead{};
+    Color32 sky{120, 190, 240, 255};
     std::vector<LookShape> shapes;
 };
 
@@ -45,6 +47,11 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
 
 // The wide picture: the floating island's body, the shapes, and a stand at each place.
 RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::vector<Vec2>& standCentres);
+
+// The island's badge, a disc of that diameter in a white rim: the island's first stretch, its
+// shapes over its ground, painted as a picture of that height, in its sky. The strip of islands
+// shows it, so the child knows each island by its picture.
+RgbaImage PaintBadge(const IslandLook& look, int height, int size);
 
 // A white disc of that diameter with a soft edge and a darker rim: a progress bead.
 RgbaImage PaintBead(Color32 colour, int size);

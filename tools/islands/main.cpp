@@ -3,7 +3,8 @@
 // initial states.
 //   islands --root CONTENT_SOURCE --out CONTENT_BUILD --catalog FRAGMENT ISLAND…
 // Each ISLAND names islands/<ISLAND>.packs and islands/<ISLAND>.look under --root; it becomes
-// islands/<ISLAND>.json with islands/<ISLAND>.png at "Islands/<ISLAND>" (kind "island").
+// islands/<ISLAND>.json with islands/<ISLAND>.png at "Islands/<ISLAND>" (kind "island"); the
+// islands' badges become atlases/IslandBadges.json with its PNG at "Atlasses/IslandBadges".
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "tools/content_catalog/tool_arguments.h"
 #include "tools/islands/island_layout.h"
 #include "tools/islands/island_picture.h"
+#include "tools/patterns/atlas_writer.h"
 
 namespace kivo {
 namespace {
@@ -51,8 +53,11 @@ void Place(RgbaImage& atlas, const RgbaImage& part, int x, int y) {
     }
 }
 
+constexpr const char* kBadgeAtlas = "IslandBadges";
+constexpr int kBadgeSize = 128;
+
 IoStatus BuildIsland(const Options& options, const BeadPalette& palette, const std::string& island,
-                     nlohmann::json& entries) {
+                     nlohmann::json& entries, std::vector<AtlasSprite>& badges) {
     const std::string source = options.root + "/islands/" + island;
     IoResult<std::string> packsText = ReadAllText(source + ".packs");
     if (!packsText.Ok()) return IoStatus::Failure(packsText.error);
@@ -63,6 +68,7 @@ IoStatus BuildIsland(const Options& options, const BeadPalette& palette, const s
     IoResult<IslandLook> look = ParseIslandLook(lookText.value, palette);
     if (!look.Ok()) return IoStatus::Failure(island + ".look " + look.error);
 
+    badges.push_back({island, PaintBadge(look.value, IslandLayout::kHeight, kBadgeSize)});
     const IslandLayout layout = LayOutPacks(packs.value.packs.size());
     const RgbaImage picture = PaintIsland(look.value, layout.width, IslandLayout::kHeight, layout.standCentres);
     RgbaImage atlas{layout.width, IslandLayout::kHeight + 128,
@@ -83,6 +89,24 @@ IoStatus BuildIsland(const Options& options, const BeadPalette& palette, const s
     return IoStatus::Success();
 }
 
+// Every island's badge in one atlas, "Atlasses/IslandBadges": the strip on each island shows
+// the others'.
+IoStatus WriteBadgeAtlas(const Options& options, const std::vector<AtlasSprite>& badges, nlohmann::json& entries) {
+    const std::string tag = kBadgeAtlas;
+    IoResult<AtlasFiles> atlas = PackSpriteAtlas(tag + ".png", badges);
+    if (!atlas.Ok()) return IoStatus::Failure(atlas.error);
+    const std::string index = "atlases/" + tag + ".json";
+    if (IoStatus written = WriteGeneratedFile(options.out + "/" + index, atlas.value.indexJson); !written.Ok()) {
+        return written;
+    }
+    if (IoStatus written = WriteGeneratedFile(options.out + "/atlases/" + tag + ".png", atlas.value.png);
+        !written.Ok()) {
+        return written;
+    }
+    entries.push_back({{"address", "Atlasses/" + tag}, {"file", index}, {"kind", "atlas"}});
+    return IoStatus::Success();
+}
+
 int Run(const Options& options) {
     const auto fail = [](const std::string& message) {
         std::fprintf(stderr, "islands: %s\n", message.c_str());
@@ -93,9 +117,13 @@ int Run(const Options& options) {
     IoResult<BeadPalette> palette = BeadPalette::Parse(paletteText.value);
     if (!palette.Ok()) return fail(palette.error);
     nlohmann::json entries = nlohmann::json::array();
+    std::vector<AtlasSprite> badges;
     for (const std::string& island : options.islands) {
-        if (IoStatus built = BuildIsland(options, palette.value, island, entries); !built.Ok()) return fail(built.error);
+        if (IoStatus built = BuildIsland(options, palette.value, island, entries, badges); !built.Ok()) {
+            return fail(built.error);
+        }
     }
+    if (IoStatus written = WriteBadgeAtlas(options, badges, entries); !written.Ok()) return fail(written.error);
     if (IoStatus written = WriteCatalogFile(options.catalog, entries); !written.Ok()) return fail(written.error);
     return 0;
 }

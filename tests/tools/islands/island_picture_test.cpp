@@ -36,7 +36,7 @@ TEST(IslandPictureTest, AFaultyLineIsNamedByItsNumber) {
     for (const auto& [text, fault] : {std::pair{"ground green brown 300\nrect 1 2 3 4 mauve\n", "line 2: unknown colour"},
                                       std::pair{"circle 1 2 red\n", "line 1: circle needs 3 numbers"},
                                       std::pair{"repeat -5\n", "line 1: repeat needs a positive spacing"},
-                                      std::pair{"sky blue\n", "line 1: cannot read \"sky\""}}) {
+                                      std::pair{"hill 1 2\n", "line 1: cannot read \"hill\""}}) {
         const IoResult<IslandLook> look = ParseIslandLook(text, Palette());
         ASSERT_FALSE(look.Ok()) << text;
         EXPECT_NE(look.error.find(fault), std::string::npos) << look.error;
@@ -53,6 +53,17 @@ TEST(IslandPictureTest, ThePictureIsClearAboveTheGroundWithItsShapesAndStands) {
     EXPECT_EQ(at(12, 22), (Color32{222, 34, 38, 255}));
     EXPECT_EQ(at(112, 22), (Color32{222, 34, 38, 255}));
     EXPECT_EQ(at(300, 500), (Color32{250, 250, 247, 255}));
+}
+
+// A disc in a white rim over a clear corner: the island's ground at its middle below its sky.
+TEST(IslandPictureTest, TheBadgeShowsTheIslandInItsSkyInARoundWhiteRim) {
+    IslandLook look = ParseIslandLook(std::string(kLook) + "sky red\n", Palette()).value;
+    const RgbaImage badge = PaintBadge(look, 768, 64);
+    const auto at = [&](int x, int y) { return badge.pixels[static_cast<std::size_t>(y) * 64 + x]; };
+    EXPECT_EQ(at(1, 1).a, 0);
+    EXPECT_EQ(at(32, 1), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(at(32, 6), (Color32{222, 34, 38, 255})) << "the sky";
+    EXPECT_EQ(at(32, 40), (Color32{50, 170, 70, 255})) << "the ground, from 300 of 768 down";
 }
 
 TEST(IslandLayoutTest, PacksStandLeftToRightAlternatelyUpAndDownWithinTheWidth) {
