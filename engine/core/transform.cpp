@@ -25,6 +25,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_ != nullptr) {
+        siblingSlot_ = parent_->children_.size();
         parent_->children_.push_back(this);
         if (watchesBelow_ != 0) parent_->ShiftWatches(watchesBelow_);
     }
@@ -40,10 +41,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
-    // A child is in its parent's list once: the search stops there, and children that go in
-    // the order they came (a whole row destroyed) are found at once.
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    siblings[siblingSlot_] = nullptr;
+    ++parent_->childGaps_;
+    while (!siblings.empty() && siblings.back() == nullptr) {
+        siblings.pop_back();
+        --parent_->childGaps_;
+    }
     if (watchesBelow_ != 0) parent_->ShiftWatches(-watchesBelow_);
     parent_ = nullptr;
     MarkChanged();
@@ -53,18 +57,29 @@ void Transform::ShiftWatches(std::int64_t delta) {
     for (Transform* t = this; t != nullptr; t = t->parent_) t->watchesBelow_ += delta;
 }
 
+void Transform::CloseChildGaps() const {
+    if (childGaps_ == 0) return;
+    std::erase(children_, nullptr);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->siblingSlot_ = i;
+    childGaps_ = 0;
+}
+
 int Transform::GetSiblingIndex() const {
     if (parent_ == nullptr) return 0;
-    const auto& siblings = parent_->children_;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    parent_->CloseChildGaps();
+    return static_cast<int>(siblingSlot_);
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (parent_ == nullptr) return;
+    parent_->CloseChildGaps();
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    const auto clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + clamped, this);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(siblingSlot_));
+    const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(clamped), this);
+    const std::size_t first = std::min(clamped, siblingSlot_);
+    const std::size_t last = std::max(clamped, siblingSlot_);
+    for (std::size_t i = first; i <= last; ++i) siblings[i]->siblingSlot_ = i;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -77,7 +92,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 Transform* Transform::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    for (Transform* child : children_) {
+    for (Transform* child : children()) {
         if (child->gameObject().name() != head) continue;
         if (slash == std::string_view::npos) return child;
         if (Transform* found = child->Find(path.substr(slash + 1))) return found;
@@ -138,7 +153,18 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    return parent_ != nullptr ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    if (worldMatrixStale_) {
+        localToWorld_ = parent_ != nullptr ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+        worldMatrixStale_ = false;
+    }
+    return localToWorld_;
+}
+
+void Transform::MarkWorldMatricesStale() {
+    worldMatrixStale_ = true;
+    for (Transform* child : children_) {
+        if (child != nullptr && !child->worldMatrixStale_) child->MarkWorldMatricesStale();
+    }
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

@@ -14,9 +14,12 @@ namespace kivo {
 class Transform : public Component {
 public:
     Transform* parent() const { return parent_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
-    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int index) const { return children().at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& children() const {
+        CloseChildGaps();
+        return children_;
+    }
 
     // Reparents; with keepWorld the world pose stays and the local pose changes.
     // Parenting to oneself or a descendant is refused with an error.
@@ -75,6 +78,7 @@ public:
     void Translate(const Vec3& offset, bool relativeToWorld = false);
 
     Mat4 localMatrix() const;
+    // Kept until this transform or one above it changes: a still board is not recomputed each frame.
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& localPoint) const;
@@ -90,10 +94,18 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    // A child that leaves only clears its place, so that thousands of siblings leaving one after
+    // another (a board's pegs, a row of beads) cost time linear in their number; the places
+    // close, in order, when the children are next looked at.
+    void CloseChildGaps() const;
     void MarkChanged() {
         changeStamp_ = ++latestChangeStamp_;
         if (watchesBelow_ > 0) latestWatchedChangeStamp_ = changeStamp_;
+        if (!worldMatrixStale_) MarkWorldMatricesStale();
     }
+    // A stale transform has only stale ones below it (a matrix is renewed after its parent's),
+    // so the walk stops at the first stale one it meets.
+    void MarkWorldMatricesStale();
     // Adds delta to this transform's watches and to those of every ancestor.
     void ShiftWatches(std::int64_t delta);
 
@@ -102,7 +114,11 @@ private:
     std::uint64_t changeStamp_ = 0;
     std::int64_t watchesBelow_ = 0;  // on this object and its descendants
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // nullptr where a child left, until the gaps close
+    mutable std::size_t childGaps_ = 0;
+    std::size_t siblingSlot_ = 0;  // place in the parent's children_
+    mutable Mat4 localToWorld_{1.0f};
+    mutable bool worldMatrixStale_ = true;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = kIdentityRotation;
     Vec3 localScale_{1.0f};

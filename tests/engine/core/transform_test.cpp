@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,87 @@ TEST(Transform, EveryChangeOfPoseOrParentRenewsTheChangeStamp) {
         EXPECT_GT(t.changeStamp(), before) << name;
         EXPECT_EQ(Transform::latestChangeStamp(), t.changeStamp()) << name;
     }
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// The world matrix as the chain of local matrices gives it, nothing cached.
+Mat4 ChainProduct(const Transform& t) {
+    return t.parent() != nullptr ? ChainProduct(*t.parent()) * t.localMatrix() : t.localMatrix();
+}
+
+// The cached world matrix is renewed whatever changed above it, also after only part of the
+// chain was read in between.
+TEST(Transform, CachedWorldMatrixFollowsEveryChangeAbove) {
+    World world;
+    Transform& root = world.CreateGameObject("root")->transform();
+    Transform& mid = world.CreateGameObject("mid", &root)->transform();
+    Transform& leaf = world.CreateGameObject("leaf", &mid)->transform();
+    Transform& elsewhere = world.CreateGameObject("elsewhere")->transform();
+    elsewhere.SetLocalPosition(Vec3(0, 5, 0));
+    leaf.SetLocalPosition(Vec3(1, 0, 0));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moved", [&] { root.SetLocalPosition(Vec3(2, 0, 0)); }},
+        {"mid turned", [&] { mid.SetLocalRotation(Euler(0, 0, 90)); }},
+        {"root scaled", [&] { root.SetLocalScale(Vec3(2)); }},
+        {"root moved, mid read, root turned",
+         [&] {
+             root.Translate(Vec3(0, 1, 0));
+             (void)mid.localToWorldMatrix();
+             root.Rotate(Vec3(0, 30, 0));
+         }},
+        {"leaf placed in world", [&] { leaf.SetPosition(Vec3(0, 1, 0)); }},
+        {"mid under elsewhere", [&] { mid.SetParent(&elsewhere, false); }},
+        {"elsewhere moved", [&] { elsewhere.Translate(Vec3(0, 0, 1)); }},
+        {"mid back, keeping its world pose", [&] { mid.SetParent(&root, true); }},
+        {"mid to the top", [&] { mid.SetParent(nullptr, false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        (void)leaf.localToWorldMatrix();
+        change();
+        EXPECT_EQ(leaf.localToWorldMatrix(), ChainProduct(leaf)) << name;
+        EXPECT_EQ(mid.localToWorldMatrix(), ChainProduct(mid)) << name;
+    }
+}
+
+std::vector<std::string> ChildNames(const Transform& parent) {
+    std::vector<std::string> names;
+    for (const Transform* child : parent.children()) names.push_back(child->gameObject().name());
+    return names;
+}
+
+// Children leave in constant time; those that stay keep their order and learn their new indices.
+TEST(Transform, ChildrenKeepTheirOrderWhenSiblingsLeave) {
+    World world;
+    Transform& root = world.CreateGameObject("root")->transform();
+    Transform& other = world.CreateGameObject("other")->transform();
+    std::vector<GameObject*> kids;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) kids.push_back(world.CreateGameObject(name, &root));
+    world.DestroyImmediate(kids[1]);
+    world.DestroyImmediate(kids[3]);
+    kids[5]->transform().SetParent(&other);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(root.childCount(), 3);
+    EXPECT_EQ(root.GetChild(1), &kids[2]->transform());
+    EXPECT_EQ(kids[4]->transform().GetSiblingIndex(), 2);
+
+    world.DestroyImmediate(kids[0]);
+    kids[4]->transform().SetAsFirstSibling();
+    world.CreateGameObject("g", &root);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"e", "c", "g"}));
+    EXPECT_EQ(kids[2]->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(root.Find("g")->GetSiblingIndex(), 2);
+
+    world.DestroyImmediate(kids[2]);
+    world.DestroyImmediate(&root.Find("g")->gameObject());
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"e"}));
+    kids[5]->transform().SetParent(&root);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"e", "f"}));
+    EXPECT_EQ(kids[5]->transform().GetSiblingIndex(), 1);
 }
 
 }  // namespace
