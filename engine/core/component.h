@@ -8,6 +8,7 @@
 
 namespace kivo {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
@@ -18,14 +19,21 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
 
+protected:
+    Component() = default;
+    explicit Component(bool isBehaviour) : isBehaviour_(isBehaviour) {}
+
 private:
     friend class GameObject;
+    friend Behaviour* AsBehaviour(Component* component);
     GameObject* gameObject_ = nullptr;
+    bool isBehaviour_ = false;
 };
 
 // A component with lifecycle hooks, called by the world's frame loop.
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(true) {}
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
@@ -67,5 +75,11 @@ private:
     static constexpr std::size_t kNotRunning = static_cast<std::size_t>(-1);
     std::size_t runningIndex_ = kNotRunning;  // place in the world's running list
 };
+
+// The component as a behaviour, or none: cheaper than a dynamic_cast for the frame and for
+// destroys, which ask it of every component they pass.
+inline Behaviour* AsBehaviour(Component* component) {
+    return component->isBehaviour_ ? static_cast<Behaviour*>(component) : nullptr;
+}
 
 }  // namespace kivo

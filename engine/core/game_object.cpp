@@ -22,7 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) world_->RegisterBehaviour(behaviour);
+    if (auto* behaviour = AsBehaviour(raw)) world_->RegisterBehaviour(behaviour);
 }
 
 void GameObject::OnParentChanged(bool /*wasActiveInHierarchy*/) {
@@ -50,7 +50,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::NotifyActivation(bool nowActive) {
     // Index loop: a hook may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* behaviour = AsBehaviour(components_[i].get());
         if (behaviour == nullptr) continue;
         if (nowActive) {
             world_->AwakeAndEnable(behaviour);

@@ -353,7 +353,7 @@ void World::DestroyNow(GameObject* object) {
 
     for (GameObject* member : subtree) {
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(member->components_[i].get());
+            auto* behaviour = AsBehaviour(member->components_[i].get());
             if (behaviour != nullptr && behaviour->enabledCalled_) {
                 behaviour->enabledCalled_ = false;
                 behaviour->OnDisable();
@@ -362,7 +362,7 @@ void World::DestroyNow(GameObject* object) {
     }
     for (GameObject* member : subtree) {
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(member->components_[i].get());
+            auto* behaviour = AsBehaviour(member->components_[i].get());
             if (behaviour != nullptr && behaviour->awoken_) behaviour->OnDestroy();
         }
     }
@@ -376,7 +376,7 @@ void World::DestroyNow(GameObject* object) {
         GameObject* member = *it;
         member->destroying_ = true;
         for (const auto& component : member->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) ForgetBehaviour(behaviour);
+            if (auto* behaviour = AsBehaviour(component.get())) ForgetBehaviour(behaviour);
         }
         objects_[member->worldIndex_].reset();
     }
@@ -387,7 +387,7 @@ void World::DestroyNow(GameObject* object) {
 void World::StopRoutinesOf(const std::vector<GameObject*>& subtree) {
     for (GameObject* member : subtree) {
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(member->components_[i].get())) {
+            if (auto* behaviour = AsBehaviour(member->components_[i].get())) {
                 routines_->StopAllOwnedBy(behaviour);
             }
         }
@@ -401,7 +401,7 @@ void World::DestroyComponentNow(Component* component) {
         Log::Error("A transform cannot be destroyed on its own; destroy \"" + owner.name() + "\" instead.");
         return;
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+    if (auto* behaviour = AsBehaviour(component)) {
         const Ref<Behaviour> alive(behaviour);
         if (behaviour->enabledCalled_) {
             behaviour->enabledCalled_ = false;
