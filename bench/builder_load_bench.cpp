@@ -31,7 +31,7 @@ std::string SquareBoardSvg(int side) {
     return svg + "</svg>\n";
 }
 
-// The shipped content, and a generated 100 × 100 board beside its boards with the largest
+// The shipped content, and generated 50 × 50 and 100 × 100 boards beside its boards with the largest
 // shipped board's plate.
 class BoardContent {
 public:
@@ -43,6 +43,7 @@ public:
         std::filesystem::copy(shipped + "/SVG", (folder_ / "SVG").string(),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         (void)WriteAllText((folder_ / "SVG" / "tenthousand.svg").string(), SquareBoardSvg(100));
+        (void)WriteAllText((folder_ / "SVG" / "twothousandfivehundred.svg").string(), SquareBoardSvg(50));
         SetStreamingAssetsPath(folder_.string());
     }
     ~BoardContent() {
@@ -93,10 +94,19 @@ void OpenBoard(benchmark::State& state, const char* svg, const char* plate, Time
 void BM_LoadLargestShippedBoard(benchmark::State& state) { OpenBoard(state, "stor_firkant.svg", "stor_firkant"); }
 BENCHMARK(BM_LoadLargestShippedBoard)->Unit(benchmark::kMillisecond);
 
+// Beside the 10,000-peg board, a quarter of it shows whether the time grows linearly.
+void BM_Load2500PegBoard(benchmark::State& state) { OpenBoard(state, "twothousandfivehundred.svg", "stor_firkant"); }
+BENCHMARK(BM_Load2500PegBoard)->Unit(benchmark::kMillisecond);
+
 void BM_Load10000PegBoard(benchmark::State& state) { OpenBoard(state, "tenthousand.svg", "stor_firkant"); }
 BENCHMARK(BM_Load10000PegBoard)->Unit(benchmark::kMillisecond);
 
-// Leaving the 10,000-peg board for an empty scene: the whole board destroyed.
+// Leaving the board for an empty scene: the whole board destroyed.
+void BM_Unload2500PegBoard(benchmark::State& state) {
+    OpenBoard(state, "twothousandfivehundred.svg", "stor_firkant", Timed::Unload);
+}
+BENCHMARK(BM_Unload2500PegBoard)->Unit(benchmark::kMillisecond);
+
 void BM_Unload10000PegBoard(benchmark::State& state) {
     OpenBoard(state, "tenthousand.svg", "stor_firkant", Timed::Unload);
 }

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/allocation_counter.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
@@ -51,6 +53,22 @@ void BM_IdleFrame(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdleFrame);
+
+// Destroying every child of a parent one at a time, in the order they came (a board's pegs
+// once merged): time linear in their number.
+void BM_DestroyChildrenOneByOne(benchmark::State& state) {
+    World world;
+    Transform& parent = world.CreateGameObject("board")->transform();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<GameObject*> children;
+        for (std::int64_t i = 0; i < state.range(0); ++i) children.push_back(world.CreateGameObject("peg", &parent));
+        state.ResumeTiming();
+        for (GameObject* child : children) world.Destroy(child);
+        world.Step();
+    }
+}
+BENCHMARK(BM_DestroyChildrenOneByOne)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kivo

@@ -145,6 +145,15 @@ void BM_IdleFrameOnFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrameOnFullBoard)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the beads shown: the renderer gathers 20,000 bead and shadow matrices.
+void BM_IdleFrameOnFullBoardBeadsShown(benchmark::State& state) {
+    FullBoard board;
+    board.pearlParent->gameObject().SetActive(true);
+    board.world.StepFrames(3);
+    for (auto _ : state) board.world.Step();
+}
+BENCHMARK(BM_IdleFrameOnFullBoardBeadsShown)->Unit(benchmark::kMicrosecond);
+
 // A tap on an occupied peg: the finger's down frame and up frame, with the nearest-peg search.
 void BM_TapOnFullBoard(benchmark::State& state) {
     FullBoard board;
