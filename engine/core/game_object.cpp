@@ -7,6 +7,8 @@ namespace kivo {
 GameObject::GameObject(World& world, Scene* scene, std::string name, std::unique_ptr<Transform> transform)
     : world_(&world), scene_(scene), name_(std::move(name)), transform_(transform.get()) {
     transform->gameObject_ = this;
+    // Room for the few components an object usually has, so that adding them does not grow the list each time.
+    components_.reserve(4);
     components_.push_back(std::move(transform));
 }
 

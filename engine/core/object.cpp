@@ -1,8 +1,10 @@
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +30,8 @@ using Chunk = std::array<Slot, kChunkSize>;
 struct SlotTable {
     std::array<std::atomic<Chunk*>, kMaxChunks> chunks{};
     std::mutex mutex;
+    // A min-heap: the lowest free slot is handed out first, so objects made together sit together
+    // in the table and a whole board destroyed at once walks it in order rather than at random.
     std::vector<std::uint32_t> freeSlots;
     std::uint32_t nextUnused = 1;  // slot 0 is never handed out: a zero index means "none"
 
@@ -49,6 +53,7 @@ Object::Object() {
     SlotTable& table = Table();
     std::lock_guard lock(table.mutex);
     if (!table.freeSlots.empty()) {
+        std::pop_heap(table.freeSlots.begin(), table.freeSlots.end(), std::greater<>());
         slotIndex_ = table.freeSlots.back();
         table.freeSlots.pop_back();
     } else {
@@ -74,6 +79,7 @@ Object::~Object() {
     slot.object = nullptr;
     ++slot.generation;
     table.freeSlots.push_back(slotIndex_);
+    std::push_heap(table.freeSlots.begin(), table.freeSlots.end(), std::greater<>());
 }
 
 Object* Object::Lookup(std::uint32_t index, std::uint32_t generation) {

@@ -17,6 +17,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         Log::Error("Cannot parent \"" + gameObject().name() + "\" under itself or its own child.");
         return;
     }
+    ++parentChanges_;
     const bool wasActive = gameObject().activeInHierarchy();
     const Vec3 worldPosition = position();
     const Quat worldRotation = rotation();

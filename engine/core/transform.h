@@ -53,6 +53,8 @@ public:
     // a cache of a world pose taken at stamp S is stale once a stamp up the chain exceeds S.
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t latestChangeStamp() { return latestChangeStamp_; }
+    // Counts every change of parent, so that a walk can tell whether a tree changed under it.
+    static std::uint64_t parentChanges() { return parentChanges_; }
 
     // Watches are things on this object (colliders) whose world shapes a service caches. A
     // change of a transform with watches on it or below it is also the latest watched change,
@@ -110,6 +112,7 @@ private:
     void ShiftWatches(std::int64_t delta);
 
     static inline std::uint64_t latestChangeStamp_ = 0;
+    static inline std::uint64_t parentChanges_ = 0;
     static inline std::uint64_t latestWatchedChangeStamp_ = 0;
     std::uint64_t changeStamp_ = 0;
     std::int64_t watchesBelow_ = 0;  // on this object and its descendants

@@ -350,6 +350,7 @@ void World::DestroyNow(GameObject* object) {
     std::vector<GameObject*> subtree;
     CollectSubtree(*object, subtree);
     for (GameObject* member : subtree) member->destroying_ = true;
+    const std::uint64_t parentChangesBefore = Transform::parentChanges();
 
     for (GameObject* member : subtree) {
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
@@ -367,10 +368,12 @@ void World::DestroyNow(GameObject* object) {
         }
     }
 
+    // Hooks may have added children or taken some away: those added go too.
+    if (Transform::parentChanges() != parentChangesBefore) {
+        subtree.clear();
+        CollectSubtree(*object, subtree);
+    }
     object->transform().DetachFromParent();
-    // Hooks may have added children; those go too.
-    subtree.clear();
-    CollectSubtree(*object, subtree);
     StopRoutinesOf(subtree);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* member = *it;

@@ -29,8 +29,10 @@ TEST(Ref, StaysNoneWhenItsSlotIsReused) {
     Ref<GameObject> stale(first);
     world.DestroyImmediate(first);
 
+    // Lower free slots go first, and each new object takes two: within as many objects as the
+    // slot's number, it comes round.
     bool reused = false;
-    for (int i = 0; i < 4 && !reused; ++i) {
+    for (std::uint32_t i = 0; i < slot && !reused; ++i) {
         GameObject* next = world.CreateGameObject("next");
         reused = next->SlotIndex() == slot || next->transform().SlotIndex() == slot;
     }

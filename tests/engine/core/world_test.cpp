@@ -1,5 +1,7 @@
 #include "engine/core/world.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -118,6 +120,33 @@ TEST(World, DestroyingAParentTakesItsChildren) {
     Ref<GameObject> child(world.CreateGameObject("child", &parent->transform()));
     world.DestroyImmediate(parent);
     EXPECT_FALSE(child);
+}
+
+// Runs a given action when its object is destroyed.
+class OnDestroyAction : public Behaviour {
+public:
+    explicit OnDestroyAction(std::function<void()> action) : action_(std::move(action)) {}
+
+protected:
+    void OnDestroy() override { action_(); }
+
+private:
+    std::function<void()> action_;
+};
+
+TEST(World, WhatHooksAddToADestroyedTreeGoesWithItAndWhatTheyTakeOutStays) {
+    World world;
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* leaving = world.CreateGameObject("leaving", &parent->transform());
+    Ref<GameObject> added;
+    parent->AddComponent<OnDestroyAction>([&] {
+        added = world.CreateGameObject("added", &parent->transform());
+        leaving->transform().SetParent(nullptr);
+    });
+    Ref<GameObject> left(leaving);
+    world.DestroyImmediate(parent);
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(left);
 }
 
 TEST(World, DeactivationDisablesTheSubtreeAndReactivationEnablesIt) {
