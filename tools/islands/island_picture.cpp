@@ -14,6 +14,7 @@ using Result = IoResult<IslandLook>;
 constexpr float kStandWidth = 250.0f;
 constexpr float kStandHeight = 56.0f;
 constexpr float kBadgeSpan = 520.0f;
+constexpr float kGlowStrength = 0.7f;
 
 bool ReadNumber(const std::string& word, float& out) {
     char* end = nullptr;
@@ -60,6 +61,16 @@ public:
         }
     }
 
+    // Strongest in its middle, fading out to nothing at its radius.
+    void Glow(Vec2 centre, float radius, Color32 colour) {
+        for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius); ++y) {
+            for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius); ++x) {
+                const float fade = std::clamp(1.0f - std::hypot(x + 0.5f - centre.x, y + 0.5f - centre.y) / radius, 0.0f, 1.0f);
+                Blend(x, y, colour, kGlowStrength * fade * fade);
+            }
+        }
+    }
+
     void Rect(float x0, float y0, float w, float h, Color32 colour) {
         for (int y = static_cast<int>(y0); y < static_cast<int>(y0 + h); ++y) {
             for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + w); ++x) Blend(x, y, colour, 1.0f);
@@ -93,6 +104,8 @@ void PaintShape(Canvas& canvas, const LookShape& shape, float dx) {
     const std::vector<float>& n = shape.numbers;
     switch (shape.kind) {
         case LookShape::Kind::Circle: canvas.Ellipse({n[0] + dx, n[1]}, Vec2(n[2]), shape.colour); break;
+        case LookShape::Kind::Ellipse: canvas.Ellipse({n[0] + dx, n[1]}, {n[2], n[3]}, shape.colour); break;
+        case LookShape::Kind::Glow: canvas.Glow({n[0] + dx, n[1]}, n[2], shape.colour); break;
         case LookShape::Kind::Rect: canvas.Rect(n[0] + dx, n[1], n[2], n[3], shape.colour); break;
         case LookShape::Kind::Triangle:
             canvas.Triangle({n[0] + dx, n[1]}, {n[2] + dx, n[3]}, {n[4] + dx, n[5]}, shape.colour);
@@ -127,6 +140,8 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
     float repeat = 0.0f;
     const std::map<std::string, std::pair<LookShape::Kind, std::size_t>> shapes{
         {"circle", {LookShape::Kind::Circle, 3}},
+        {"ellipse", {LookShape::Kind::Ellipse, 4}},
+        {"glow", {LookShape::Kind::Glow, 3}},
         {"rect", {LookShape::Kind::Rect, 4}},
         {"triangle", {LookShape::Kind::Triangle, 6}}};
     for (const SourceLine& line : SourceLines(text)) {
@@ -160,6 +175,11 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
             LookShape made{kind, std::vector<float>(count), {}, repeat};
             for (std::size_t i = 0; i < count; ++i) {
                 if (!ReadNumber(w[i + 1], made.numbers[i])) return fail("\"" + w[i + 1] + "\" is not a number");
+            }
+            const bool round = kind == LookShape::Kind::Circle || kind == LookShape::Kind::Ellipse ||
+                               kind == LookShape::Kind::Glow;
+            if (round && std::any_of(made.numbers.begin() + 2, made.numbers.end(), [](float r) { return r <= 0.0f; })) {
+                return fail(word + " needs a positive radius");
             }
             if (!colour(w.back(), made.colour)) return fail("unknown colour \"" + w.back() + "\"");
             look.shapes.push_back(std::move(made));

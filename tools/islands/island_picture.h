@@ -14,9 +14,10 @@ namespace kivo {
 
 // One shape of an island's picture, in pixels from the picture's top-left corner.
 struct LookShape {
-    enum class Kind { Circle, Rect, Triangle };
+    enum class Kind { Circle, Ellipse, Glow, Rect, Triangle };
     Kind kind = Kind::Circle;
-    std::vector<float> numbers;  // circle: x y r; rect: x y w h; triangle: x1 y1 x2 y2 x3 y3
+    // circle: x y r; ellipse: x y rx ry; glow: x y r; rect: x y w h; triangle: x1 y1 x2 y2 x3 y3
+    std::vector<float> numbers;
     Color32 colour{};
     float repeat = 0.0f;  // drawn again every this many pixels along the island; 0: once
 };
@@ -28,6 +29,8 @@ struct LookShape {
 //   sky light_blue                 # behind the island on its badge (light blue if not given)
 //   repeat 600                     # the shapes below repeat every 600 pixels
 //   circle 120 400 60 dark_green
+//   ellipse 120 400 60 20 red      # radii across and down
+//   glow 120 400 90 yellow         # a soft halo, fading out to its radius: a light at night
 //   rect 300 360 40 80 brown
 //   triangle 0 430 60 300 120 430 grey
 //   once                           # the shapes below are drawn once

@@ -36,7 +36,9 @@ TEST(IslandPictureTest, AFaultyLineIsNamedByItsNumber) {
     for (const auto& [text, fault] : {std::pair{"ground green brown 300\nrect 1 2 3 4 mauve\n", "line 2: unknown colour"},
                                       std::pair{"circle 1 2 red\n", "line 1: circle needs 3 numbers"},
                                       std::pair{"repeat -5\n", "line 1: repeat needs a positive spacing"},
-                                      std::pair{"hill 1 2\n", "line 1: cannot read \"hill\""}}) {
+                                      std::pair{"hill 1 2\n", "line 1: cannot read \"hill\""},
+                                      std::pair{"glow 1 2 0 red\n", "line 1: glow needs a positive radius"},
+                                      std::pair{"ellipse 1 2 3 -1 red\n", "line 1: ellipse needs a positive radius"}}) {
         const IoResult<IslandLook> look = ParseIslandLook(text, Palette());
         ASSERT_FALSE(look.Ok()) << text;
         EXPECT_NE(look.error.find(fault), std::string::npos) << look.error;
@@ -53,6 +55,20 @@ TEST(IslandPictureTest, ThePictureIsClearAboveTheGroundWithItsShapesAndStands) {
     EXPECT_EQ(at(12, 22), (Color32{222, 34, 38, 255}));
     EXPECT_EQ(at(112, 22), (Color32{222, 34, 38, 255}));
     EXPECT_EQ(at(300, 500), (Color32{250, 250, 247, 255}));
+}
+
+// An ellipse fills its own width and height; a glow is strongest in its middle and fades out
+// to nothing at its radius, over whatever lies beneath.
+TEST(IslandPictureTest, EllipsesAndGlowsArePaintedWhereTheySay) {
+    const IslandLook look =
+        ParseIslandLook("ground green brown 700\nellipse 100 100 60 10 red\nglow 300 100 50 white\n", Palette()).value;
+    const RgbaImage picture = PaintIsland(look, 400, 768, {});
+    const auto at = [&](int x, int y) { return picture.pixels[static_cast<std::size_t>(y) * 400 + x]; };
+    EXPECT_EQ(at(150, 100), (Color32{222, 34, 38, 255}));
+    EXPECT_EQ(at(100, 115).a, 0);
+    EXPECT_GT(at(300, 100).a, 150);
+    EXPECT_LT(at(300, 140).a, at(300, 120).a);
+    EXPECT_EQ(at(300, 152).a, 0);
 }
 
 // A disc in a white rim over a clear corner: the island's ground at its middle below its sky.
