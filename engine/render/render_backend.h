@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "engine/core/layer_mask.h"
@@ -85,6 +86,13 @@ struct OverlayPass {
     std::span<const OverlayQuad> quads;
 };
 
+// What one drawn frame asked of the GPU, for benchmarks: every draw call (meshes, particles,
+// post-effect passes, overlay batches, copies to the window) and the triangles they drew.
+struct FrameDrawStats {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+};
+
 // Draws what the render system hands it: a GL back-end in a window or offscreen, a null one
 // where there is no GL. Shaders it cannot run are reported through RenderSystem::SetShaderSupported.
 class RenderBackend {
@@ -97,6 +105,8 @@ public:
     virtual void EndFrame() = 0;
     // The screen as the last frame left it, screen-sized RGBA rows from the top.
     virtual void ReadScreen(Texture& image) = 0;
+    // Of the last frame that ended; a back-end that draws nothing counts nothing.
+    virtual FrameDrawStats lastFrameDrawStats() const { return {}; }
 };
 
 }  // namespace kivo

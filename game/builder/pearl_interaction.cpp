@@ -85,7 +85,9 @@ void PearlInteraction::Ready() {
 
     pearlPool.reserve(pearlPool.size() + sortedPegs.size());
     for (std::size_t i = 0; i < sortedPegs.size(); ++i) {
-        pearlPool.emplace_back(Instantiate(pearlPrefab, Vec3(0.0f), kIdentityRotation, pearlParent.Get()));
+        GameObject* bead = Instantiate(pearlPrefab, Vec3(0.0f), kIdentityRotation, pearlParent.Get());
+        if (bead != nullptr) bead->SetActive(false);
+        pearlPool.emplace_back(bead);
     }
 
     if (colours != nullptr) {
@@ -304,6 +306,7 @@ void PearlInteraction::PutBead(Vec2 peg, Color32 color, std::int32_t index, bool
     const auto free = pearlPool.begin() + curPearl;
     GameObject* bead = free->Get();
     if (bead == nullptr) return;
+    bead->SetActive(true);
     ColourBead(*bead, color);
     DropBead(bead->transform(), peg, rotationFirst, withSound);
     std::rotate(pearlPool.begin() + index, free, free + 1);
@@ -412,10 +415,12 @@ bool PearlInteraction::CanApply(const BeadChange& change, bool put) const {
 }
 
 // A drop still running is finished at once, so the bead is upright and never drifts back
-// onto a peg that counts as free.
+// onto a peg that counts as free. A free bead rests inactive: nothing shows it, so it is not
+// drawn (a large board has hundreds of them).
 void PearlInteraction::ReturnToPool(Transform& bead) {
     Tweens().Kill(&bead, true);
     bead.SetLocalPosition(Vec3(0.0f));
+    bead.gameObject().SetActive(false);
 }
 
 void PearlInteraction::SetColor(std::int32_t colorNum) { SelectColor(colorNum, false); }
@@ -558,6 +563,7 @@ Routine PearlInteraction::AutoPopulate(std::vector<Vec2> pos, std::vector<std::i
         }
         // The child chose none of these colours: restoring selects them without a sound.
         SelectColor(color[j], true);
+        bead->SetActive(true);
         bead->transform().SetLocalPosition(Vec3(pos[j], 0.0f));
         peg->second = true;
         SetColorForBead(*bead);
@@ -599,7 +605,10 @@ void PearlInteraction::SetUIAssignment(std::int32_t /*fingerID*/, Vec2 pos) {
         assignment = pearlPool[static_cast<std::size_t>(curPearl)];
         dragNew = true;
         SetColor(colourButton->GetColorID());
-        if (assignment) SetColorForBead(*assignment);
+        if (assignment) {
+            assignment->SetActive(true);
+            SetColorForBead(*assignment);
+        }
     }
     if (DrawerBtn* drawer = topmost.GetComponentInParent<DrawerBtn>()) {
         drawerAssignment = drawer;

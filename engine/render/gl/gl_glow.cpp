@@ -25,7 +25,7 @@ void GlGlow::Pass(GLuint source, const GlRenderTarget& into) {
     DrawFullScreen();
 }
 
-void GlGlow::Apply(const GlRenderTarget& target, const GlowEffect& glow) {
+int GlGlow::Apply(const GlRenderTarget& target, const GlowEffect& glow) {
     const float spread = std::max(glow.radius, 0.0f) * static_cast<float>(target.height());
     int level = 0;
     while (level + 1 < kLevels && spread / static_cast<float>(2 << level) > kLargestSpread) ++level;
@@ -73,6 +73,8 @@ void GlGlow::Apply(const GlRenderTarget& target, const GlowEffect& glow) {
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     Pass(smallest.texture(), target);
+    constexpr int kBrightBlurAndAddPasses = 4;
+    return kBrightBlurAndAddPasses + level;
 }
 
 }  // namespace kivo

@@ -17,8 +17,9 @@ public:
     GlGlow(const GlShaderProgram& bright, const GlShaderProgram& downsample, const GlShaderProgram& blur,
            const GlShaderProgram& add);
 
-    // The target's picture must be resolved; the glow goes onto its drawing framebuffer.
-    void Apply(const GlRenderTarget& target, const GlowEffect& glow);
+    // The target's picture must be resolved; the glow goes onto its drawing framebuffer. Gives
+    // the number of full-screen passes drawn.
+    int Apply(const GlRenderTarget& target, const GlowEffect& glow);
 
 private:
     // Half, quarter and eighth size.

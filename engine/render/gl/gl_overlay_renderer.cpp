@@ -45,7 +45,7 @@ void GlOverlayRenderer::Append(const OverlayQuad& quad, bool textured) {
     }
 }
 
-void GlOverlayRenderer::Draw(const OverlayPass& pass, const TextureName& textureName) {
+FrameDrawStats GlOverlayRenderer::Draw(const OverlayPass& pass, const TextureName& textureName) {
     vertices_.clear();
     batches_.clear();
     for (const OverlayQuad& quad : pass.quads) {
@@ -58,7 +58,7 @@ void GlOverlayRenderer::Draw(const OverlayPass& pass, const TextureName& texture
         Append(quad, texture != 0);
         batches_.back().count += 6;
     }
-    if (vertices_.empty()) return;
+    if (vertices_.empty()) return {};
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -80,6 +80,7 @@ void GlOverlayRenderer::Draw(const OverlayPass& pass, const TextureName& texture
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
     glBindVertexArray(0);
+    return FrameDrawStats{static_cast<int>(batches_.size()), static_cast<std::int64_t>(vertices_.size() / 3)};
 }
 
 }  // namespace kivo

@@ -17,7 +17,8 @@ public:
 
     explicit GlOverlayRenderer(const GlShaderProgram& program);
 
-    void Draw(const OverlayPass& pass, const TextureName& textureName);
+    // The draw calls it made and their triangles.
+    FrameDrawStats Draw(const OverlayPass& pass, const TextureName& textureName);
 
 private:
     struct Vertex {

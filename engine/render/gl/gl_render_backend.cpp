@@ -89,6 +89,7 @@ void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     screenResolved_ = false;
+    frameStats_ = {};
 }
 
 GlRenderTarget& GlRenderBackend::RenderTargetFor(const RenderTexture& texture) {
@@ -147,7 +148,8 @@ void GlRenderBackend::DrawCamera(const CameraPass& pass) {
     if (pass.glow != nullptr) {
         target.Resolve();
         glBindVertexArray(fullScreenVertexArray_.get());
-        glow_->Apply(target, *pass.glow);
+        const int passes = glow_->Apply(target, *pass.glow);
+        Count({passes, passes});
         glBindVertexArray(0);
     }
     if (pass.target != nullptr) target.Resolve();
@@ -267,6 +269,12 @@ void GlRenderBackend::Draw(const DrawItem& item) {
     PrepareSurface(*item.material, *item.localToWorld);
     glBindVertexArray(mesh.vertexArray.get());
     glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.byteOffset));
+    Count({1, range.count / 3});
+}
+
+void GlRenderBackend::Count(FrameDrawStats drawn) {
+    frameStats_.drawCalls += drawn.drawCalls;
+    frameStats_.triangles += drawn.triangles;
 }
 
 void GlRenderBackend::DrawParticles(const ParticleSystem& system) {
@@ -304,6 +312,7 @@ void GlRenderBackend::DrawParticles(const ParticleSystem& system) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndexScratch_.size() * sizeof(std::uint32_t)),
                  particleIndexScratch_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(particleIndexScratch_.size()), GL_UNSIGNED_INT, nullptr);
+    Count({1, static_cast<std::int64_t>(particleIndexScratch_.size() / 3)});
 }
 
 void GlRenderBackend::DrawOverlay(const OverlayPass& pass) {
@@ -311,7 +320,7 @@ void GlRenderBackend::DrawOverlay(const OverlayPass& pass) {
     screen_.Configure(pass.width, pass.height, ScreenSamples(), kScreenDepthBits);
     screen_.BindForDrawing();
     screenResolved_ = false;
-    overlay_->Draw(pass, [this](const Texture& texture) { return TextureName(&texture); });
+    Count(overlay_->Draw(pass, [this](const Texture& texture) { return TextureName(&texture); }));
 }
 
 void GlRenderBackend::EndFrame() {
@@ -319,6 +328,7 @@ void GlRenderBackend::EndFrame() {
     screen_.Resolve();
     screenResolved_ = true;
     if (presentation_ == GlPresentation::Window) Present();
+    lastFrameStats_ = frameStats_;
     meshes_.Sweep();
     textures_.Sweep();
     std::erase_if(renderTargets_, [](const auto& entry) {
@@ -340,6 +350,7 @@ void GlRenderBackend::Present() {
     glBindVertexArray(fullScreenVertexArray_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    Count({1, 1});
 }
 
 void GlRenderBackend::ReadScreen(Texture& image) {

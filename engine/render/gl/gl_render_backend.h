@@ -51,6 +51,7 @@ public:
     void DrawOverlay(const OverlayPass& pass) override;
     void EndFrame() override;
     void ReadScreen(Texture& image) override;
+    FrameDrawStats lastFrameDrawStats() const override { return lastFrameStats_; }
 
     // GPU copies held, for tests of the caches.
     std::size_t meshesHeld() const { return meshes_.size(); }
@@ -81,6 +82,7 @@ private:
     // Program, blending, placement and material of a surface about to be drawn.
     void PrepareSurface(const Material& material, const Mat4& model);
     void Draw(const DrawItem& item);
+    void Count(FrameDrawStats drawn);
     void DrawParticles(const ParticleSystem& system);
     void Present();
 
@@ -104,6 +106,8 @@ private:
     std::vector<std::uint32_t> particleIndexScratch_;
     Material particleDefaultMaterial_{"Default-Particle", ShaderKind::Transparent};
     std::vector<Color32> readScratch_;
+    FrameDrawStats frameStats_;
+    FrameDrawStats lastFrameStats_;
 
     // The camera being drawn, and which programs have its uniforms yet.
     struct PassState {

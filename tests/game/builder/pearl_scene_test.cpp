@@ -68,6 +68,15 @@ protected:
         return CentreOf(World::Current().Find(name)->transform());
     }
 
+    // What the main camera draws in the next frame.
+    std::size_t MainCameraItems() {
+        passes_.clear();
+        world_.Step();
+        const auto main = std::find_if(passes_.begin(), passes_.end(),
+                                       [](const test::DrawnPass& pass) { return pass.camera == Camera::main(); });
+        return main != passes_.end() ? main->items : 0;
+    }
+
     test::TouchDriver touch_{world_};
     std::vector<Vec2> pegs_;
 };
@@ -92,6 +101,27 @@ TEST_F(PearlSceneTest, TapsSwipesAndPaletteDragsPlaceBeadsOnTheRealBoard) {
     EXPECT_EQ(Vec2(beads.pearlPool[1 + kColumns]->transform().localPosition()), PegAt(4, 2));
     EXPECT_EQ(BeadColour(1 + kColumns), Palette(3));
     EXPECT_TRUE(beads.pegPoints.at(PegAt(4, 2)));
+}
+
+// Free beads rest in the pool where nothing shows them: only placed beads, and one drawn out of
+// the palette, cost draws.
+TEST_F(PearlSceneTest, OnlyPlacedAndDraggedBeadsAreDrawn) {
+    OpenGrid();
+    const std::size_t empty = MainCameraItems();
+    constexpr std::size_t kItemsPerBead = 2;  // its body and its shadow
+
+    touch_.Tap(ScreenOf(PegAt(2, 0)));
+    EXPECT_EQ(MainCameraItems(), empty + kItemsPerBead);
+
+    touch_.Down(ButtonPoint(1));
+    touch_.Move(DragPointFor(PegAt(0, 0)));
+    EXPECT_EQ(MainCameraItems(), empty + 2 * kItemsPerBead);
+    touch_.Move(ButtonPoint(1));
+    touch_.Up(ButtonPoint(1));
+    EXPECT_EQ(MainCameraItems(), empty + kItemsPerBead) << "dropped on the palette, back in the pool";
+
+    Beads().DeleteAll();
+    EXPECT_EQ(MainCameraItems(), empty);
 }
 
 TEST_F(PearlSceneTest, TheDrawerHandleSlidesOpenAndATapClosesIt) {

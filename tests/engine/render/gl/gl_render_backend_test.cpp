@@ -305,6 +305,26 @@ TEST_P(GlRenderBackendTest, EachSubMeshIsDrawnWithItsOwnMaterial) {
     EXPECT_EQ(PixelUnder(*image, *camera, Vec3(1.5f, -1.5f, 0)), kGreen32);
 }
 
+TEST_P(GlRenderBackendTest, AFrameCountsItsDrawCallsAndTriangles) {
+    MainCamera();
+    auto mesh = MeshBuilders::Quad(4, 4);
+    mesh->SetTriangles({0, 1, 2}, 0);
+    mesh->SetTriangles({0, 2, 3}, 1);
+    GameObject* quad = scene.AddMesh("quad", mesh, MakeMaterial(ShaderKind::Unlit, kRed));
+    quad->GetComponent<MeshRenderer>()->SetSharedMaterials(
+        {MakeMaterial(ShaderKind::Unlit, kRed), MakeMaterial(ShaderKind::Unlit, kGreen)});
+    scene.AddQuad("behind", {1, 1}, MakeMaterial(ShaderKind::Unlit, kWhite), Vec3(0, 0, 1));
+    scene.Frame();
+    EXPECT_EQ(scene.backend().lastFrameDrawStats().drawCalls, 3);
+    EXPECT_EQ(scene.backend().lastFrameDrawStats().triangles, 4);
+
+    // What is inactive is not drawn.
+    quad->SetActive(false);
+    scene.Frame();
+    EXPECT_EQ(scene.backend().lastFrameDrawStats().drawCalls, 1);
+    EXPECT_EQ(scene.backend().lastFrameDrawStats().triangles, 2);
+}
+
 TEST_P(GlRenderBackendTest, ParticlesAreSquaresFacingTheCamera) {
     Camera* camera = MainCamera();
     camera->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), Vec3(0, 1, 0)));
