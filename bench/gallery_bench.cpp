@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/io/files.h"
 #include "engine/io/paths.h"
-#include "engine/render/mesh_builders.h"
+#include "game/builder/pearl_templates.h"
 #include "game/finishing/gallery_templates.h"
 #include "game/finishing/populate_gallery.h"
 #include "game/finishing/simple_data_stream.h"
@@ -52,7 +52,7 @@ PopulateGallery* OpenGallery(World& world, const GalleryMaterials& materials) {
     PopulateGallery* gallery = nullptr;
     world.scenes().Register("MainMenu", [&](Scene& scene) {
         gallery = scene.CreateGameObject("Gallery")->AddComponent<PopulateGallery>();
-        gallery->meltedPearl = MeshBuilders::RoundedTube(1.35f, 0.55f, 0.5f, 0.2f, 12);
+        gallery->meltedPearl = GalleryPearlMesh();
         gallery->ironedPearlsPrefab = IronedPearlsTemplate(materials.pieceMaterial, materials.pieceDarkMaterial, 9);
         gallery->darkBeadMaterials = materials.darkBeadMaterials;
         gallery->lowQualityBeadFlourescentMaterial = materials.lowQualityBeadFlourescentMaterial;

@@ -592,7 +592,7 @@ void AddDeleteConfirmation(const MenuUi& ui) {
 PopulateGallery* AddGallery(GameObject& controller, const MenuWorld& world, const MenuUi& ui) {
     const GalleryMaterials materials = CreateGalleryMaterials();
     auto* gallery = controller.AddComponent<PopulateGallery>();
-    gallery->meltedPearl = MeltedPearlMesh();
+    gallery->meltedPearl = GalleryPearlMesh();
     gallery->ironedPearlsPrefab =
         IronedPearlsTemplate(materials.pieceMaterial, materials.pieceDarkMaterial, kMenuPieceLayer);
     gallery->darkBeadMaterials = materials.darkBeadMaterials;

@@ -145,6 +145,22 @@ std::shared_ptr<Mesh> RoundedTube(float outerRadius, float innerRadius, float he
     return mesh;
 }
 
+std::shared_ptr<Mesh> RoundedTubeFront(float outerRadius, float innerRadius, float height, float rounding,
+                                       int segments) {
+    const float top = height * 0.5f;
+    innerRadius = std::clamp(innerRadius, 0.0f, outerRadius);
+    rounding = std::clamp(rounding, 0.0f, std::min((outerRadius - innerRadius) * 0.5f, top));
+    const bool straightWalls = rounding < top;
+    std::vector<ProfilePoint> profile;
+    if (straightWalls) profile.push_back({outerRadius, 0.0f, 1.0f, 0.0f});
+    AddArc(profile, outerRadius - rounding, -top + rounding, rounding, 0.0f, -90.0f);
+    AddArc(profile, innerRadius + rounding, -top + rounding, rounding, -90.0f, -180.0f);
+    if (straightWalls) profile.push_back({innerRadius, 0.0f, -1.0f, 0.0f});
+    auto mesh = Lathe(profile, segments, false);
+    mesh->name = "RoundedTubeFront";
+    return mesh;
+}
+
 std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings) {
     rings = std::max(rings, 2);
     std::vector<ProfilePoint> profile{{0, radius, 0, 1}};

@@ -22,6 +22,10 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments);
 std::shared_ptr<Mesh> RoundedCylinder(float radius, float height, float rounding, int segments);
 // A short tube with rounded rims (a bead): 8 × segments vertices.
 std::shared_ptr<Mesh> RoundedTube(float outerRadius, float innerRadius, float height, float rounding, int segments);
+// The half of that tube that faces −z, from the outer to the inner wall's middle, for what is
+// only ever seen from the front: 4 × segments vertices when the rims are fully round.
+std::shared_ptr<Mesh> RoundedTubeFront(float outerRadius, float innerRadius, float height, float rounding,
+                                       int segments);
 // 2 + (rings − 1) × segments vertices.
 std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings);
 // A ring about the z axis: segments × tubeSegments vertices.

@@ -1,5 +1,6 @@
 #include "game/builder/pearl_templates.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,16 @@ constexpr int kShadowSegments = 12;
 // Just in front of the plate, and of the peg shadows there.
 constexpr Vec3 kShadowOffset{0.003f, -0.003f, -0.0007f};
 
+// Regular and melted beads hang under the same offset: a melted one is lowered onto the
+// regular bead's base (+z is away from the camera, towards the board).
+std::shared_ptr<Mesh> OnTheRegularBase(std::shared_ptr<Mesh> melted, std::string name) {
+    std::vector<Vec3> vertices = melted->vertices();
+    for (Vec3& vertex : vertices) vertex.z += (kHeight - kMeltedHeight) * 0.5f;
+    melted->SetVertices(std::move(vertices));
+    melted->name = std::move(name);
+    return melted;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> RegularPearlMesh() {
@@ -40,15 +51,15 @@ std::shared_ptr<Mesh> RegularPearlMesh() {
 
 std::shared_ptr<Mesh> MeltedPearlMesh() {
     // Rims rounded by half the height make the ring's edges fully round.
-    std::shared_ptr<Mesh> mesh = MeshBuilders::RoundedTube(kMeltedRadius, kMeltedInnerRadius, kMeltedHeight,
-                                                           kMeltedHeight * 0.5f, kSegments);
-    // Both meshes hang under the same offset: lower this one onto the regular bead's base
-    // (+z is away from the camera, towards the board).
-    std::vector<Vec3> vertices = mesh->vertices();
-    for (Vec3& vertex : vertices) vertex.z += (kHeight - kMeltedHeight) * 0.5f;
-    mesh->SetVertices(std::move(vertices));
-    mesh->name = "MeltedPearl";
-    return mesh;
+    return OnTheRegularBase(MeshBuilders::RoundedTube(kMeltedRadius, kMeltedInnerRadius, kMeltedHeight,
+                                                      kMeltedHeight * 0.5f, kSegments),
+                            "MeltedPearl");
+}
+
+std::shared_ptr<Mesh> GalleryPearlMesh() {
+    return OnTheRegularBase(MeshBuilders::RoundedTubeFront(kMeltedRadius, kMeltedInnerRadius, kMeltedHeight,
+                                                           kMeltedHeight * 0.5f, kSegments),
+                            "GalleryPearl");
 }
 
 Template PearlTemplate(std::shared_ptr<Mesh> regularPearl, const BeadMaterials& materials) {

@@ -20,6 +20,9 @@ std::shared_ptr<Mesh> RegularPearlMesh();
 // that neighbours overlap and a piece reads as one object; it rests on the board plane where
 // the regular bead does.
 std::shared_ptr<Mesh> MeltedPearlMesh();
+// The melted bead's front half, towards the camera, in the same place: a gallery's pieces always
+// face the camera, so their beads' backs are never seen and need not cost half the triangles.
+std::shared_ptr<Mesh> GalleryPearlMesh();
 
 // A pool bead "Pearl". Its first child "PearlMesh" draws the given mesh (its own copy once
 // coloured) in the light material and carries the bead's PearlLightBehaviour and LowQualityGlow,

@@ -1,34 +1,35 @@
 #include "game/finishing/bead_mesh.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace kivo {
 
+// Reserved and filled by appending: a page of pieces is megabytes of vertices, and filling
+// them with zeros first would touch every page twice.
 std::shared_ptr<Mesh> BuildBeadMesh(const Mesh& bead, std::span<const Vec3> positions,
                                     std::span<const Color32> colors) {
     const std::vector<Vec3>& beadVertices = bead.vertices();
     const std::vector<Vec3>& beadNormals = bead.normals();
     const std::vector<std::uint32_t> beadIndices = bead.triangles();
     const std::size_t count = positions.size();
-
     const std::size_t v = beadVertices.size();
-    const std::size_t n = beadNormals.size();
-    const std::size_t t = beadIndices.size();
-    std::vector<Vec3> vertices(count * v);
-    std::vector<Vec3> normals(count * n);
-    std::vector<Color32> vertexColors(count * v);
-    std::vector<std::uint32_t> indices(count * t);
+
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Color32> vertexColors;
+    std::vector<std::uint32_t> indices;
+    vertices.reserve(count * v);
+    normals.reserve(count * beadNormals.size());
+    vertexColors.reserve(count * v);
+    indices.reserve(count * beadIndices.size());
     for (std::size_t k = 0; k < count; ++k) {
         const Vec3 position = positions[k];
-        Vec3* vertex = vertices.data() + k * v;
-        for (std::size_t j = 0; j < v; ++j) vertex[j] = position + kBeadMeshScale * beadVertices[j];
-        std::copy(beadNormals.begin(), beadNormals.end(), normals.begin() + k * n);
-        std::fill_n(vertexColors.begin() + k * v, v, colors[k]);
+        for (const Vec3& vertex : beadVertices) vertices.push_back(position + kBeadMeshScale * vertex);
+        normals.insert(normals.end(), beadNormals.begin(), beadNormals.end());
+        vertexColors.insert(vertexColors.end(), v, colors[k]);
         const auto offset = static_cast<std::uint32_t>(k * v);
-        std::uint32_t* index = indices.data() + k * t;
-        for (std::size_t j = 0; j < t; ++j) index[j] = beadIndices[j] + offset;
+        for (const std::uint32_t index : beadIndices) indices.push_back(index + offset);
     }
 
     auto mesh = std::make_shared<Mesh>();

@@ -77,6 +77,40 @@ INSTANTIATE_TEST_SUITE_P(
         BuilderCase{"Box", [] { return MeshBuilders::Box({2, 1, 0.5f}); }, 24, true, {1, 0.5f, 0.25f}}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
 
+// The front of a tube is its full tube's surface on the viewer's side (z ≤ 0), vertex for vertex,
+// facing outwards, with or without straight walls between the rims.
+TEST(MeshBuildersFrontTest, TheFrontOfATubeIsTheTubesHalfTowardsTheViewer) {
+    struct FrontCase {
+        float rounding;
+        int vertices;
+    };
+    for (const FrontCase c : {FrontCase{0.25f, 48}, FrontCase{0.1f, 72}}) {
+        const auto front = MeshBuilders::RoundedTubeFront(1.35f, 0.4f, 0.5f, c.rounding, 12);
+        const auto full = MeshBuilders::RoundedTube(1.35f, 0.4f, 0.5f, c.rounding, 12);
+        ASSERT_EQ(front->vertexCount(), c.vertices) << "rounding " << c.rounding;
+        std::map<PositionKey, Vec3> fullNormals;
+        for (std::size_t i = 0; i < full->vertices().size(); ++i) {
+            fullNormals.emplace(Key(full->vertices()[i]), full->normals()[i]);
+        }
+        const auto& v = front->vertices();
+        const auto& n = front->normals();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_LE(v[i].z, 1e-6f);
+            if (v[i].z > -1e-6f) continue;  // the walls' middle, where the front ends
+            const auto same = fullNormals.find(Key(v[i]));
+            ASSERT_NE(same, fullNormals.end()) << "vertex " << i << " is not on the tube";
+            EXPECT_NEAR(glm::distance(same->second, n[i]), 0.0f, 1e-5f);
+        }
+        const auto indices = front->GetTriangles(0);
+        ASSERT_GT(indices.size(), 0u);
+        for (std::size_t i = 0; i < indices.size(); i += 3) {
+            const Vec3 a = v[indices[i]];
+            const Vec3 faces = glm::cross(v[indices[i + 1]] - a, v[indices[i + 2]] - a);
+            EXPECT_GT(glm::dot(faces, n[indices[i]] + n[indices[i + 1]] + n[indices[i + 2]]), 0.0f);
+        }
+    }
+}
+
 TEST(MeshBuildersFlatTest, FlatShapesFaceACameraLookingAlongPlusZ) {
     for (const auto& mesh : {MeshBuilders::Quad(1, 1), MeshBuilders::Disc(1, 8)}) {
         const auto indices = mesh->GetTriangles(0);
