@@ -18,6 +18,15 @@ inline bool GlIsDesktop() {
 #endif
 }
 
+// The colour buffer a window draws into, as framebuffer queries name it.
+inline GLenum GlWindowBackBuffer() {
+#ifdef __EMSCRIPTEN__
+    return GL_BACK;
+#else
+    return GlIsDesktop() ? GL_BACK_LEFT : GL_BACK;
+#endif
+}
+
 // The current context's version times ten (33 for 3.3).
 inline int GlVersion() {
 #ifdef __EMSCRIPTEN__

@@ -25,6 +25,16 @@ std::uint8_t ToByte(float channel) {
 
 bool IsLit(ShaderKind shader) { return shader == ShaderKind::Lit || shader == ShaderKind::Fluorescent; }
 
+// A multisampled picture resolves only into a framebuffer of the same format (OpenGL ES, WebGL):
+// without alpha in the window, the screen's buffers go without it too.
+GLenum WindowColorFormat() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint alphaBits = 8;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GlWindowBackBuffer(), GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    if (glGetError() != GL_NO_ERROR) return GL_RGBA8;
+    return alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlPresentation presentation, std::string& error,
@@ -39,6 +49,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(GlPresentation presenta
     auto backend = std::unique_ptr<GlRenderBackend>(
         new GlRenderBackend(presentation, desktop ? GlslDialect::Glsl330 : GlslDialect::Essl300, std::move(context)));
     if (!backend->BuildPrograms(error)) return nullptr;
+    if (presentation == GlPresentation::Window) backend->screenFormat_ = WindowColorFormat();
     return backend;
 }
 
@@ -82,7 +93,7 @@ void GlRenderBackend::MakeCurrent() const {
 // default of 1 (desktop GL 3.3 has no glClearDepthf to set it with).
 void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     MakeCurrent();
-    screen_.Configure(screenWidth, screenHeight, ScreenSamples(), kScreenDepthBits);
+    screen_.Configure(screenWidth, screenHeight, ScreenSamples(), kScreenDepthBits, screenFormat_);
     screen_.BindForDrawing();
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -104,7 +115,7 @@ GlRenderTarget& GlRenderBackend::RenderTargetFor(const RenderTexture& texture) {
 
 GlRenderTarget& GlRenderBackend::TargetFor(const CameraPass& pass) {
     if (pass.target != nullptr) return RenderTargetFor(*pass.target);
-    screen_.Configure(pass.width, pass.height, ScreenSamples(), kScreenDepthBits);
+    screen_.Configure(pass.width, pass.height, ScreenSamples(), kScreenDepthBits, screenFormat_);
     screenResolved_ = false;
     return screen_;
 }
@@ -315,42 +326,44 @@ void GlRenderBackend::DrawParticles(const ParticleSystem& system) {
     Count({1, static_cast<std::int64_t>(particleIndexScratch_.size() / 3)});
 }
 
+// After the resolve, at one sample per pixel: the overlay's edges are soft in its images, and
+// drawing it into the samples would cost as many times its pixels.
 void GlRenderBackend::DrawOverlay(const OverlayPass& pass) {
     MakeCurrent();
-    screen_.Configure(pass.width, pass.height, ScreenSamples(), kScreenDepthBits);
-    screen_.BindForDrawing();
-    screenResolved_ = false;
+    screen_.Configure(pass.width, pass.height, ScreenSamples(), kScreenDepthBits, screenFormat_);
+    ResolveScreen();
+    BindDestinationForDrawing();
     Count(overlay_->Draw(pass, [this](const Texture& texture) { return TextureName(&texture); }));
+}
+
+void GlRenderBackend::ResolveScreen() {
+    if (screenResolved_) return;
+    screenResolved_ = true;
+    if (presentation_ == GlPresentation::Window) {
+        screen_.ResolveInto(DestinationFramebuffer());
+    } else {
+        screen_.Resolve();
+    }
+}
+
+GLuint GlRenderBackend::DestinationFramebuffer() const {
+    return presentation_ == GlPresentation::Window ? 0 : screen_.resolvedFramebuffer();
+}
+
+void GlRenderBackend::BindDestinationForDrawing() {
+    glBindFramebuffer(GL_FRAMEBUFFER, DestinationFramebuffer());
+    glViewport(0, 0, screen_.width(), screen_.height());
 }
 
 void GlRenderBackend::EndFrame() {
     MakeCurrent();
-    screen_.Resolve();
-    screenResolved_ = true;
-    if (presentation_ == GlPresentation::Window) Present();
+    ResolveScreen();
     lastFrameStats_ = frameStats_;
     meshes_.Sweep();
     textures_.Sweep();
     std::erase_if(renderTargets_, [](const auto& entry) {
         return Object::Lookup(entry.first, entry.second.generation) == nullptr;
     });
-}
-
-void GlRenderBackend::Present() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen_.width(), screen_.height());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    const GlShaderProgram& present = Program(GlProgramKind::Present);
-    glUseProgram(present.name());
-    glUniform1i(present.Location(GlUniform::Source), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, screen_.texture());
-    glBindVertexArray(fullScreenVertexArray_.get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    Count({1, 1});
 }
 
 void GlRenderBackend::ReadScreen(Texture& image) {
@@ -361,14 +374,11 @@ void GlRenderBackend::ReadScreen(Texture& image) {
         image.MarkChanged();
         return;
     }
-    if (!screenResolved_) {
-        screen_.Resolve();
-        screenResolved_ = true;
-    }
+    ResolveScreen();
     const int width = screen_.width();
     const int height = screen_.height();
     readScratch_.resize(static_cast<std::size_t>(width) * height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.resolvedFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, DestinationFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readScratch_.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

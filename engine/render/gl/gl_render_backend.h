@@ -25,10 +25,12 @@ enum class GlPresentation {
     Window,     // onto the context's default framebuffer, for the window to swap
 };
 
-// The OpenGL renderer: OpenGL 3.3 core, or OpenGL ES 3.0 with the same shaders. It draws the
-// screen into a picture of its own, multisampled as QualitySettings says, whatever the
-// context's default framebuffer is; so a window and an offscreen context give the same
-// pixels, and ReadScreen reads the frame exactly as it was drawn.
+// The OpenGL renderer: OpenGL 3.3 core, or OpenGL ES 3.0 with the same shaders. Cameras draw
+// the screen into a buffer of its own, multisampled as QualitySettings says; after the cameras
+// it is resolved in one blit into the frame's destination (the window's framebuffer, or an
+// offscreen picture), and the overlay is drawn there at one sample per pixel. So a window and
+// an offscreen context give the same pixels, and ReadScreen reads the frame as it was drawn
+// (a window's only until it is presented).
 //
 // Within a camera: opaque shaders (Lit, Unlit, Fluorescent) write depth and show their front
 // faces only; Transparent and Additive blend, show both faces and leave depth alone. Lit and
@@ -84,7 +86,10 @@ private:
     void Draw(const DrawItem& item);
     void Count(FrameDrawStats drawn);
     void DrawParticles(const ParticleSystem& system);
-    void Present();
+    // The cameras' picture into the frame's destination, once a frame.
+    void ResolveScreen();
+    void BindDestinationForDrawing();
+    GLuint DestinationFramebuffer() const;
 
     // Destroyed last, so that every GL object below goes while its context still lives.
     std::unique_ptr<EglOffscreenContext> context_;
@@ -95,6 +100,8 @@ private:
     GlTextureCache textures_;
     std::unordered_map<std::uint32_t, TargetEntry> renderTargets_;  // by render texture slot
     GlRenderTarget screen_;
+    // The window's colour format, which a resolve into it must match; RGBA offscreen.
+    GLenum screenFormat_ = GL_RGBA8;
     bool screenResolved_ = true;
     std::unique_ptr<GlGlow> glow_;
     std::unique_ptr<GlOverlayRenderer> overlay_;

@@ -39,15 +39,19 @@ int MaxSamples() {
     return std::max(samples, 1);
 }
 
-void GlRenderTarget::Configure(int width, int height, int samples, int depthBits) {
+void GlRenderTarget::Configure(int width, int height, int samples, int depthBits, GLenum colorFormat) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     samples = std::clamp(samples, 1, MaxSamples());
-    if (configured() && width == width_ && height == height_ && samples == samples_ && depthBits == depthBits_) return;
+    if (configured() && width == width_ && height == height_ && samples == samples_ && depthBits == depthBits_ &&
+        colorFormat == colorFormat_) {
+        return;
+    }
     width_ = width;
     height_ = height;
     samples_ = samples;
     depthBits_ = depthBits;
+    colorFormat_ = colorFormat;
     // A render texture is first met while another target is being drawn into.
     GLint drawing = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
@@ -57,7 +61,8 @@ void GlRenderTarget::Configure(int width, int height, int samples, int depthBits
 
     texture_ = Make<GlTexture>(glGenTextures);
     glBindTexture(GL_TEXTURE_2D, texture_.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLenum layout = colorFormat == GL_RGB8 ? GL_RGB : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), width, height, 0, layout, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -75,7 +80,7 @@ void GlRenderTarget::Configure(int width, int height, int samples, int depthBits
     if (samples > 1) {
         multisampled_ = Make<GlFramebuffer>(glGenFramebuffers);
         glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.get());
-        multisampledColor_ = MakeStorage(GL_RGBA8, samples, width, height);
+        multisampledColor_ = MakeStorage(colorFormat, samples, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampledColor_.get());
         if (depthBits > 0) {
             depth_ = MakeStorage(DepthFormat(depthBits), samples, width, height);
@@ -92,11 +97,19 @@ void GlRenderTarget::BindForDrawing() const {
 }
 
 void GlRenderTarget::Resolve() const {
-    if (!multisampled_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.get());
+    if (multisampled_) ResolveInto(resolved_.get());
+}
+
+void GlRenderTarget::ResolveInto(GLuint framebuffer) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_ ? multisampled_.get() : resolved_.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTarget::BindResolvedForDrawing() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolved_.get());
+    glViewport(0, 0, width_, height_);
 }
 
 }  // namespace kivo

@@ -225,17 +225,6 @@ void main() {
 }
 )";
 
-constexpr std::string_view kPresentFragment = R"(
-uniform sampler2D uSource;
-
-in vec2 vUv;
-layout(location = 0) out vec4 fragColor;
-
-void main() {
-    fragColor = texture(uSource, vUv);
-}
-)";
-
 constexpr std::string_view kNoDefines = "";
 
 }  // namespace
@@ -257,9 +246,8 @@ ProgramSource ProgramSourceFor(GlProgramKind kind) {
         case GlProgramKind::GlowBlur:
             return {"glow blur", kFullScreenVertex, kGlowBlurFragment, "#define BLUR_RADIUS 6\n"};
         case GlProgramKind::GlowAdd: return {"glow add", kFullScreenVertex, kGlowAddFragment, kNoDefines};
-        case GlProgramKind::Present: return {"present", kFullScreenVertex, kPresentFragment, kNoDefines};
     }
-    return {"unknown", kFullScreenVertex, kPresentFragment, kNoDefines};
+    return {"unknown", kFullScreenVertex, kGlowAddFragment, kNoDefines};
 }
 
 std::string ShaderText(GlslDialect dialect, std::string_view defines, std::string_view body) {

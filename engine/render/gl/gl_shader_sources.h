@@ -20,10 +20,9 @@ enum class GlProgramKind {
     GlowDownsample,
     GlowBlur,
     GlowAdd,
-    Present,
 };
 
-inline constexpr int kGlProgramKindCount = 9;
+inline constexpr int kGlProgramKindCount = 8;
 // Lights a lit surface takes at most; the brightest win.
 inline constexpr int kMaxLights = 4;
 

@@ -14,7 +14,7 @@ namespace {
 constexpr GlProgramKind kAllPrograms[] = {
     GlProgramKind::SurfaceUnlit, GlProgramKind::SurfaceLit, GlProgramKind::SurfaceFluorescent,
     GlProgramKind::Overlay,      GlProgramKind::GlowBright, GlProgramKind::GlowDownsample,
-    GlProgramKind::GlowBlur,     GlProgramKind::GlowAdd,    GlProgramKind::Present,
+    GlProgramKind::GlowBlur,     GlProgramKind::GlowAdd,
 };
 static_assert(std::size(kAllPrograms) == kGlProgramKindCount);
 
