@@ -10,6 +10,7 @@
 #include "engine/app/frame_pacer.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/headless_app.h"
+#include "engine/app/script_file.h"
 #include "engine/app/screen_geometry.h"
 #include "engine/app/sdl_input_router.h"
 #include "engine/app/sdl_window.h"
@@ -56,7 +57,9 @@ std::optional<ScreenOrientation> DisplayOrientation(int sdlOrientation) {
 }
 
 
-class WindowRun {
+// The game in a window, in real time: each frame paced to the display, after the window's
+// events, then shown. A script steps it frame by frame as it would a headless run.
+class WindowRun : public FrameLoop {
 public:
     WindowRun(const AppOptions& options, SdlWindow& window, World& world, FrameStats* stats, bool clearOnly)
         : options_(options), window_(window), world_(world), stats_(stats), clearOnly_(clearOnly),
@@ -64,24 +67,36 @@ public:
         UpdateGeometry();
     }
 
+    World& world() override { return world_; }
+
+    bool StepFrame() override {
+        if (!previous_) previous_ = FrameLimiter::Clock::now();
+        const double period = FramePeriodSeconds(Application::targetFrameRate(), window_.vsync(), window_.refreshRate());
+        std::this_thread::sleep_for(limiter_.DelayBefore(FrameLimiter::Clock::now(),
+                                                         std::chrono::duration_cast<FrameLimiter::Clock::duration>(
+                                                             std::chrono::duration<double>(period))));
+        if (!PollEvents()) {
+            closed_ = true;
+            return false;
+        }
+        if (Application::isQuitRequested()) return false;
+        const auto now = FrameLimiter::Clock::now();
+        const double delta = std::min(std::chrono::duration<double>(now - *previous_).count(), kLongestFrameSeconds);
+        previous_ = now;
+        if (stats_ != nullptr) stats_->BeginFrame();
+        world_.Step(delta);
+        if (stats_ != nullptr) stats_->EndFrame();
+        if (clearOnly_) ClearToMainCamera(window_.drawableWidth(), window_.drawableHeight());
+        window_.Swap();
+        world_.Service<RenderSystem>().ScreenPresented();
+        return true;
+    }
+
+    std::string StopReason() const override { return closed_ ? "the window was closed" : "the game has quit"; }
+
+    // Until the window is closed, the game quits, or --seconds have passed.
     void Run() {
-        FrameLimiter limiter;
-        auto previous = FrameLimiter::Clock::now();
-        while (true) {
-            const double period = FramePeriodSeconds(Application::targetFrameRate(), window_.vsync(), window_.refreshRate());
-            std::this_thread::sleep_for(limiter.DelayBefore(FrameLimiter::Clock::now(),
-                                                            std::chrono::duration_cast<FrameLimiter::Clock::duration>(
-                                                                std::chrono::duration<double>(period))));
-            if (!PollEvents() || Application::isQuitRequested()) return;
-            if (options_.seconds && world_.time() >= *options_.seconds) return;
-            const auto now = FrameLimiter::Clock::now();
-            const double delta = std::min(std::chrono::duration<double>(now - previous).count(), kLongestFrameSeconds);
-            previous = now;
-            if (stats_ != nullptr) stats_->BeginFrame();
-            world_.Step(delta);
-            if (stats_ != nullptr) stats_->EndFrame();
-            if (clearOnly_) ClearToMainCamera(window_.drawableWidth(), window_.drawableHeight());
-            window_.Swap();
+        while (!(options_.seconds && world_.time() >= *options_.seconds) && StepFrame()) {
         }
     }
 
@@ -114,23 +129,23 @@ private:
     bool clearOnly_;
     SdlInputRouter router_;
     std::optional<ScreenOrientation> displayOrientation_;
+    FrameLimiter limiter_;
+    std::optional<FrameLimiter::Clock::time_point> previous_;
+    bool closed_ = false;
 };
 
 // The world lives in here, so that what its objects store on their way out is saved after;
 // the window outlives it, as the renderer releases its GL objects while the context lives.
+// The window opens before the game starts, so that a script's driver sees the start-up's log.
 // False when the game never ran.
-bool RunWorld(const AppOptions& options, const GameEntry& game, std::unique_ptr<SdlWindow>& window, std::ostream& err,
-              int& status) {
+bool RunWorld(const AppOptions& options, const GameEntry& game, const std::optional<LoadedScript>& script,
+              std::unique_ptr<SdlWindow>& window, std::ostream& err, int& status) {
     World world;
     // Before the game starts threads of its own (see OpenDevice).
     world.Service<AudioSystem>().SetBackend(OpenAlAudioBackend::OpenDevice());
     std::string error;
     std::unique_ptr<FrameStats> stats;
     if (!options.frameStats.empty() && (stats = FrameStats::Open(world, options.frameStats, error)) == nullptr) {
-        err << "kivo: " << error << "\n";
-        return false;
-    }
-    if (!StartGame(world, options, game, error)) {
         err << "kivo: " << error << "\n";
         return false;
     }
@@ -148,7 +163,18 @@ bool RunWorld(const AppOptions& options, const GameEntry& game, std::unique_ptr<
     const bool clearOnly = renderer == nullptr;
     if (!clearOnly) world.Service<RenderSystem>().SetBackend(std::move(renderer));
 
-    WindowRun(options, *window, world, stats.get(), clearOnly).Run();
+    WindowRun run(options, *window, world, stats.get(), clearOnly);
+    std::optional<AutomationDriver> driver;
+    if (script) driver.emplace(run, script->outputFolder);
+    if (!StartGame(world, options, game, error)) {
+        err << "kivo: " << error << "\n";
+        return false;
+    }
+    if (driver) {
+        if (!PlayScript(*driver, *script, err)) status = 1;
+    } else {
+        run.Run();
+    }
     if (stats != nullptr && !stats->Close(error)) {
         err << "kivo: " << error << "\n";
         status = 1;
@@ -165,6 +191,11 @@ int RunWindow(const AppOptions& options, const GameEntry& game, std::ostream& er
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    std::optional<LoadedScript> script;
+    if (std::string error; !LoadScript(options, game, script, error)) {
+        err << "kivo: " << error << "\n";
+        return 1;
+    }
     SdlVideo video;
     if (!video.up) {
         err << "kivo: cannot open a window (" << SDL_GetError() << "); " << kHeadlessHint << "\n";
@@ -182,7 +213,7 @@ int RunWindow(const AppOptions& options, const GameEntry& game, std::ostream& er
     DocumentViewer::SetEnabled(true);
     std::unique_ptr<SdlWindow> window;
     int status = 0;
-    if (!RunWorld(options, game, window, err, status)) return 1;
+    if (!RunWorld(options, game, script, window, err, status)) return 1;
     // As a device does when the app goes away; a failure is in the log.
     if (!Preferences::Instance().Save().Ok()) status = 1;
     return status;

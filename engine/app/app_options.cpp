@@ -110,7 +110,7 @@ const std::vector<OptionDefinition>& Definitions() {
         {"--notch", "PIXELS", "simulate a notch: the safe area leaves PIXELS free at each side", ParseNotch},
         {"--headless", "", "run without a window at a fixed step",
          Flag(&AppOptions::headless)},
-        {"--script", "FILE", "run an automation script (with --headless)",
+        {"--script", "FILE", "run an automation script, headless or in a window in real time",
          Text(&AppOptions::script, "--script")},
         {"--demo", "DIR", "play the built-in demo in DIR/data and write its screenshots to DIR (with --headless)",
          Text(&AppOptions::demo, "--demo")},
@@ -134,7 +134,6 @@ const OptionDefinition* FindOption(std::string_view name) {
 // Options that make no sense together, checked once everything is read.
 std::string CheckCombination(const AppOptions& o) {
     if (!o.script.empty() && !o.demo.empty()) return "--script and --demo cannot run together";
-    if (!o.script.empty() && !o.headless) return "--script runs without a window: add --headless";
     if (!o.demo.empty() && !o.headless) return "--demo runs without a window: add --headless";
     if (!o.demo.empty() && !o.dataDir.empty()) return "--demo plays in a data folder of its own, DIR/data: drop --data-dir";
     if (o.fullscreen && o.headless) return "--fullscreen needs a window: drop --headless";
@@ -197,7 +196,7 @@ AppOptionsParse ParseAppOptions(int argc, const char* const* argv) {
 std::string AppUsage() {
     std::string usage =
         "usage: kivo [OPTIONS]\n"
-        "       kivo --headless --script FILE [--data-dir DIR] [--size WxH] [--launch-mode MODE] [--frame-stats FILE]\n"
+        "       kivo [--headless] --script FILE [--data-dir DIR] [--size WxH] [--launch-mode MODE] [--frame-stats FILE]\n"
         "       kivo --headless --demo DIR\n"
         "       kivo piece dump FILE\n"
         "options:\n";

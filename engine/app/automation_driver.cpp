@@ -42,7 +42,7 @@ IoStatus CreateParentFolder(const std::string& path) {
 
 }  // namespace
 
-AutomationDriver::AutomationDriver(HeadlessLoop& loop, std::string outputFolder)
+AutomationDriver::AutomationDriver(FrameLoop& loop, std::string outputFolder)
     : loop_(loop),
       world_(loop.world()),
       input_(loop.world().Service<InputSystem>()),
@@ -82,7 +82,7 @@ std::string AutomationDriver::Execute(const ScriptCommand& command) {
 
 std::string AutomationDriver::Frame() {
     if (loop_.StepFrame()) return {};
-    return HeadlessLoop::interrupted() ? "interrupted" : "the game has quit";
+    return loop_.StopReason();
 }
 
 std::string AutomationDriver::Frames(int count) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/app/automation_script.h"
-#include "engine/app/headless_loop.h"
+#include "engine/app/frame_loop.h"
 #include "engine/core/log.h"
 
 namespace kivo {
@@ -19,13 +19,13 @@ struct AutomationResult {
     bool Ok() const { return error.empty(); }
 };
 
-// Plays a script against a headless world, frame by frame. Every log line from its
+// Plays a script against a world, frame by frame, headless or in a window. Every log line from its
 // creation on counts for `until log` and `expect log`; each of those consumes the log up to
 // the line it matched, so a script can wait for the same message twice.
 class AutomationDriver {
 public:
     // Relative files of screenshots and dumps go into outputFolder (empty: the working folder).
-    explicit AutomationDriver(HeadlessLoop& loop, std::string outputFolder = {});
+    explicit AutomationDriver(FrameLoop& loop, std::string outputFolder = {});
 
     AutomationResult Run(const std::vector<ScriptCommand>& commands);
 
@@ -55,7 +55,7 @@ private:
     std::string SceneState(const std::string& scene) const;
     std::string OutputPath(const std::string& file) const;
 
-    HeadlessLoop& loop_;
+    FrameLoop& loop_;
     World& world_;
     InputSystem& input_;
     std::string outputFolder_;

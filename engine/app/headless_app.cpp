@@ -8,6 +8,7 @@
 #include "engine/app/frame_stats.h"
 #include "engine/app/headless_loop.h"
 #include "engine/app/screen_geometry.h"
+#include "engine/app/script_file.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 #include "engine/render/render_system.h"
@@ -15,50 +16,6 @@
 
 namespace kivo {
 namespace {
-
-struct LoadedScript {
-    std::string name;  // for messages
-    std::string outputFolder;
-    std::vector<ScriptCommand> commands;
-};
-
-// The script to play, if any; false with the reason when it cannot be had.
-bool LoadScript(const AppOptions& options, const GameEntry& game, std::optional<LoadedScript>& script,
-                std::string& error) {
-    std::string text;
-    LoadedScript loaded;
-    if (!options.script.empty()) {
-        IoResult<std::string> read = ReadAllText(options.script);
-        if (!read.Ok()) {
-            error = read.error;
-            return false;
-        }
-        text = std::move(read.value);
-        loaded.name = options.script;
-    } else if (!options.demo.empty()) {
-        if (game.demoScript.empty()) {
-            error = "this build has no demo yet";
-            return false;
-        }
-        if (IoStatus created = CreateDirectory(options.demo); !created.Ok()) {
-            error = created.error;
-            return false;
-        }
-        text = game.demoScript;
-        loaded.name = "demo";
-        loaded.outputFolder = options.demo;
-    } else {
-        return true;
-    }
-    ScriptParse parse = ParseAutomationScript(text);
-    if (!parse.Ok()) {
-        error = loaded.name + ":" + std::to_string(parse.errorLine) + ": " + parse.error;
-        return false;
-    }
-    loaded.commands = std::move(parse.commands);
-    script = std::move(loaded);
-    return true;
-}
 
 // The world lives in here, so that what its objects store on their way out is saved after.
 // False when the game never ran.
@@ -84,11 +41,7 @@ bool RunWorld(const AppOptions& options, const GameEntry& game, const std::optio
         return false;
     }
     if (driver) {
-        const AutomationResult result = driver->Run(script->commands);
-        if (!result.Ok()) {
-            err << script->name << ":" << result.line << ": " << result.error << "\n";
-            status = 1;
-        }
+        if (!PlayScript(*driver, *script, err)) status = 1;
     } else {
         loop.Run(options.seconds.value_or(kDefaultHeadlessSeconds));
     }

@@ -26,6 +26,8 @@ bool HeadlessLoop::StepFrame() {
     return true;
 }
 
+std::string HeadlessLoop::StopReason() const { return interrupted() ? "interrupted" : "the game has quit"; }
+
 void HeadlessLoop::Run(double seconds) {
     const double end = world_.time() + seconds - kTimeTolerance;
     while ((seconds <= 0.0 || world_.time() < end) && StepFrame()) {

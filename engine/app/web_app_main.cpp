@@ -135,6 +135,8 @@ private:
         world_.Step(delta);
         if (stats_ != nullptr) stats_->EndFrame();
         if (clearOnly_) ClearToMainCamera(canvas_->drawableWidth(), canvas_->drawableHeight());
+        // The browser shows the canvas once this returns.
+        world_.Service<RenderSystem>().ScreenPresented();
         if (!started_) {
             started_ = true;
             TellPageStarted();

@@ -95,6 +95,7 @@ void RenderSystem::RenderFrame() {
     for (Camera* camera : cameraOrder_) DrawCamera(*camera);
     DrawOverlay();
     backend_->EndFrame();
+    screenPresented_ = false;
     ++framesRendered_;
     drawnFrame_ = world_.frameCount();
     WritePendingCaptures();
@@ -187,7 +188,7 @@ std::shared_ptr<const ScreenCaptureOutcome> RenderSystem::CaptureScreenshot(std:
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreenshotAsTexture() {
-    if (drawOnlyWhenCaptured_ && drawnFrame_ != world_.frameCount()) RenderFrame();
+    if ((drawOnlyWhenCaptured_ && drawnFrame_ != world_.frameCount()) || screenPresented_) RenderFrame();
     auto image = std::make_shared<Texture>();
     backend_->ReadScreen(*image);
     return image;

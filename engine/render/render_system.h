@@ -57,6 +57,10 @@ public:
 
     int framesRendered() const { return framesRendered_; }
 
+    // The window showed the frame drawn: its picture can no longer be read back, so a capture
+    // draws the frame again.
+    void ScreenPresented() { screenPresented_ = true; }
+
     // Adds the quads drawn over the cameras (the UI's canvases) to the list, each frame after
     // the cameras; the busy indicator goes over them.
     using OverlaySource = std::function<void(std::vector<OverlayQuad>&)>;
@@ -109,6 +113,7 @@ private:
     OverlaySource overlaySource_;
     int framesRendered_ = 0;
     bool drawOnlyWhenCaptured_ = false;
+    bool screenPresented_ = false;
     std::uint64_t drawnFrame_ = ~std::uint64_t{0};  // the world's frame the screen shows; none yet
 
     // Reused from frame to frame so that drawing allocates nothing.

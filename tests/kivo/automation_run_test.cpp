@@ -67,6 +67,41 @@ TEST_F(AutomationRunTest, AMistakeAnywhereInTheScriptStopsItBeforeItRuns) {
     EXPECT_EQ(Err().find("Kivo started"), std::string::npos) << "nothing ran";
 }
 
+// The same script in a window, in real time on a display of the test's own: its log, its frame
+// statistics and its screenshots, which read the window's picture as the headless run reads its own.
+TEST_F(AutomationRunTest, AScriptRunsInAWindowToo) {
+    const std::string script =
+        "until log \"Kivo started\" 5\n"
+        "wait 0.5\n"
+        "screenshot shots/start.png\n"
+        "wait 0.1\n"
+        "screenshot shots/again.png\n";
+    ASSERT_EQ(Run(script, "--size 320x200"), 0) << Err();
+    const IoResult<RgbaImage> headless = ReadPngFile(folder / "shots/start.png");
+    ASSERT_TRUE(headless.Ok()) << headless.error;
+
+    EXPECT_TRUE(WriteAllText(folder / "run.txt", script).Ok());
+    const std::string command = std::string("cd '") + folder.path() +
+                                "' && xvfb-run -a -s '-screen 0 640x480x24' '" + KIVO_BINARY +
+                                "' --script run.txt --data-dir window-data --content content --size 320x200"
+                                " --frame-stats stats.txt >out 2>err";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << Err();
+    std::ifstream stats(folder / "stats.txt");
+    std::string line;
+    int frames = 0;
+    while (std::getline(stats, line)) frames += line.starts_with('#') ? 0 : 1;
+    EXPECT_GT(frames, 10);
+    for (const char* name : {"shots/start.png", "shots/again.png"}) {
+        const IoResult<RgbaImage> window = ReadPngFile(folder / name);
+        ASSERT_TRUE(window.Ok()) << window.error;
+        ASSERT_EQ(window.value.width, 320);
+        ASSERT_EQ(window.value.height, 200);
+        // The start-up's backdrop at a corner, whatever its logo is doing.
+        EXPECT_EQ(window.value.pixels.front(), headless.value.pixels.front()) << name;
+        EXPECT_EQ(window.value.pixels.back(), headless.value.pixels.back()) << name;
+    }
+}
+
 TEST(KivoWithoutADisplayTest, SaysSoInOneLineAndPointsToTheHeadlessMode) {
     TemporaryFolder folder;
     const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + KIVO_BINARY +

@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--size", "100x100", "--notch", "50"},
                        "--notch 50 leaves no safe area on a screen 100 pixels wide"},
         BadCommandLine{{"--headless", "--seconds", "0"}, "--seconds wants a number of seconds above 0, not \"0\""},
-        BadCommandLine{{"--script", "run.txt"}, "--script runs without a window: add --headless"},
         BadCommandLine{{"--demo", "shots"}, "--demo runs without a window: add --headless"},
         BadCommandLine{{"--headless", "--demo", "shots", "--data-dir", "mine"},
                        "--demo plays in a data folder of its own, DIR/data: drop --data-dir"},

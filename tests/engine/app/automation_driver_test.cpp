@@ -1,4 +1,5 @@
 #include "engine/app/automation_driver.h"
+#include "engine/app/headless_loop.h"
 
 #include <algorithm>
 #include <fstream>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/automation_driver.h"
+#include "engine/app/headless_loop.h"
 #include "engine/device/screen.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/sphere_collider.h"
