@@ -195,8 +195,9 @@ struct Backdrop {
 };
 
 // The backdrop behind the board, in the season the menu decided; zoom set-up moves it under
-// the board root and sizes it.
-Backdrop AddBackdrop(Scene& scene) {
+// the board root and sizes it to fill the background camera's view, which clears to its colour
+// instead of painting it.
+Backdrop AddBackdrop(Scene& scene, Camera& backgroundCamera) {
     Backdrop backdrop;
     backdrop.root = scene.CreateGameObject("Background");
     Transform* parent = &backdrop.root->transform();
@@ -205,6 +206,8 @@ Backdrop AddBackdrop(Scene& scene) {
                                                   Color{0.16f, 0.12f, 0.3f, 1.0f});
     seasons->winterBackground = AddSeasonBackdrop(scene, "WinterBackground", parent, Color{0.87f, 0.92f, 0.97f, 1.0f},
                                                   Color{0.12f, 0.13f, 0.32f, 1.0f});
+    backgroundCamera.backdrops = {seasons->summerBackground->GetComponent<MeshRenderer>(),
+                                  seasons->winterBackground->GetComponent<MeshRenderer>()};
     backdrop.fluorescentBG =
         AddMesh(scene, "FluorescentBG", parent, MeshBuilders::Quad(1.0f, 1.0f),
                 ColouredMaterial("FluorescentBG", ShaderKind::Transparent, Color{0.24f, 0.08f, 0.43f, 0.35f}));
@@ -529,7 +532,7 @@ void BuildBuilderScene(Scene& scene) {
     RegisterBackPlateKind(scene.world().Service<AssetLoader>());
 
     const Cameras cameras = AddCameras(scene);
-    const Backdrop backdrop = AddBackdrop(scene);
+    const Backdrop backdrop = AddBackdrop(scene, *cameras.background);
     const Board board = AddBoard(scene);
     const PegMaterials pegMaterials = CreatePegMaterials();
     PatternCreator* patternCreator = AddPatternPreview(scene, pegMaterials.stud, pegMaterials.shadow);

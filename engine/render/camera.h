@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/layer_mask.h"
@@ -20,6 +21,8 @@ enum class CameraClearFlags {
 // A perspective camera looking along its +z. Enabled cameras on active objects draw every frame,
 // lowest depth first, into their target texture or the screen. Screen points are in pixels from
 // the bottom-left corner of the camera's target.
+class Renderer;
+
 class Camera : public Behaviour {
 public:
     // The enabled camera on an active object marked isMain that was enabled first; none if
@@ -36,6 +39,10 @@ public:
     float depth = 0.0f;
     // None draws to the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // Solid-colour surfaces that fill this camera's whole view behind all else (a backdrop): the
+    // first of them that would be drawn is cleared to instead, in its material's colour, which
+    // costs a fraction of painting every pixel.
+    std::vector<Ref<Renderer>> backdrops;
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -130,8 +130,13 @@ void RenderSystem::DrawCamera(Camera& camera) {
     pass.clearFlags = camera.clearFlags;
     pass.backgroundColor = camera.backgroundColor;
     pass.ambientColor = ambientColor;
+    const Renderer* backdrop = DrawnBackdrop(camera);
+    if (backdrop != nullptr) {
+        pass.clearFlags = CameraClearFlags::SolidColor;
+        pass.backgroundColor = backdrop->sharedMaterial()->color();
+    }
 
-    CollectItems(camera, pass.view);
+    CollectItems(camera, pass.view, backdrop);
     pass.items = items_;
     pass.particleSystems = visibleParticles_;
 
@@ -147,10 +152,20 @@ void RenderSystem::DrawCamera(Camera& camera) {
     backend_->DrawCamera(pass);
 }
 
-void RenderSystem::CollectItems(const Camera& camera, const Mat4& view) {
+const Renderer* RenderSystem::DrawnBackdrop(const Camera& camera) {
+    for (const Ref<Renderer>& backdrop : camera.backdrops) {
+        if (backdrop && backdrop->drawSlot_ >= 0 && backdrop->sharedMaterial() != nullptr &&
+            LayerInMask(backdrop->gameObject().layer(), camera.cullingMask)) {
+            return backdrop.Get();
+        }
+    }
+    return nullptr;
+}
+
+void RenderSystem::CollectItems(const Camera& camera, const Mat4& view, const Renderer* backdrop) {
     items_.clear();
     for (const Drawable& drawable : drawables_) {
-        if (!LayerInMask(drawable.layer, camera.cullingMask)) continue;
+        if (!LayerInMask(drawable.layer, camera.cullingMask) || drawable.renderer == backdrop) continue;
         const auto& materials = drawable.renderer->sharedMaterials();
         const float depth = (view * drawable.localToWorld[3]).z;
         for (int subMesh = 0; subMesh < drawable.mesh->subMeshCount(); ++subMesh) {

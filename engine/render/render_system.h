@@ -93,7 +93,8 @@ private:
     void RenderFrame();
     void CollectDrawables();
     void DrawCamera(Camera& camera);
-    void CollectItems(const Camera& camera, const Mat4& view);
+    void CollectItems(const Camera& camera, const Mat4& view, const Renderer* backdrop);
+    static const Renderer* DrawnBackdrop(const Camera& camera);
     void DrawOverlay();
     void WritePendingCaptures();
 

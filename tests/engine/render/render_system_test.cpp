@@ -29,12 +29,15 @@ public:
         std::vector<std::string> items;  // object name / material name
         bool glow = false;
         int lights = 0;
+        CameraClearFlags clear = CameraClearFlags::SolidColor;
+        Color background;
     };
 
     explicit RecordingBackend(std::vector<Pass>& passes) : passes_(passes) {}
     void BeginFrame(int, int) override {}
     void DrawCamera(const CameraPass& pass) override {
-        Pass recorded{pass.camera->gameObject().name(), {}, pass.glow != nullptr, static_cast<int>(pass.lights.size())};
+        Pass recorded{pass.camera->gameObject().name(), {}, pass.glow != nullptr, static_cast<int>(pass.lights.size()),
+                      pass.clearFlags, pass.backgroundColor};
         for (const DrawItem& item : pass.items) recorded.items.push_back(item.mesh->name + "/" + item.material->name);
         passes_.push_back(recorded);
     }
@@ -118,6 +121,41 @@ TEST_F(RenderSystemTest, TheCullingMaskAndTheRendererSwitchDecideWhatACameraDraw
     AddQuad("switched off", 0, material, 9)->SetEnabled(false);
     world.Step();
     EXPECT_EQ(passes[0].items, (std::vector<std::string>{"blob/blob"}));
+}
+
+// The first backdrop that would be drawn is cleared to instead; without one the camera clears as
+// it was told.
+TEST_F(RenderSystemTest, ACameraClearsToItsDrawnBackdropInsteadOfDrawingIt) {
+    UseRecorder();
+    Camera* camera = AddCamera("bgCam", 0);
+    camera->clearFlags = CameraClearFlags::Depth;
+    constexpr Color kSummer{0.9f, 0.8f, 0.7f, 1.0f};
+    constexpr Color kWinter{0.8f, 0.9f, 1.0f, 1.0f};
+    auto summerMaterial = std::make_shared<Material>("summer", ShaderKind::Unlit);
+    summerMaterial->SetColor(kSummer);
+    auto winterMaterial = std::make_shared<Material>("winter", ShaderKind::Unlit);
+    winterMaterial->SetColor(kWinter);
+    MeshRenderer* summer = AddQuad("summer", 1, summerMaterial);
+    MeshRenderer* winter = AddQuad("winter", 1, winterMaterial);
+    AddQuad("veil", 0, std::make_shared<Material>("veil", ShaderKind::Transparent));
+    camera->backdrops = {summer, winter};
+
+    summer->gameObject().SetActive(false);
+    world.Step();
+    EXPECT_EQ(passes.back().clear, CameraClearFlags::SolidColor);
+    EXPECT_EQ(passes.back().background, kWinter);
+    EXPECT_EQ(passes.back().items, (std::vector<std::string>{"veil/veil"}));
+
+    summer->gameObject().SetActive(true);
+    world.Step();
+    EXPECT_EQ(passes.back().background, kSummer);
+    EXPECT_EQ(passes.back().items, (std::vector<std::string>{"winter/winter", "veil/veil"}));
+
+    summer->gameObject().SetActive(false);
+    winter->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(passes.back().clear, CameraClearFlags::Depth);
+    EXPECT_EQ(passes.back().items, (std::vector<std::string>{"veil/veil"}));
 }
 
 // Renderers leave slots behind as they are switched off or destroyed; those switched on again
