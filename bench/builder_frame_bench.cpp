@@ -1,5 +1,5 @@
-// Frames of the real builder scene on the largest shipped board (29 × 29 pegs) with a bead on
-// every peg, at 1280 × 800: drawn through the offscreen GL renderer (on this machine Mesa's
+// Frames of the real builder scene on the largest shipped board (29 × 29 pegs), empty or with a
+// bead on every peg, at 1280 × 800, with the draw calls and triangles of a frame: drawn through the offscreen GL renderer (on this machine Mesa's
 // software rasteriser), and the game logic alone on the null back-end.
 #include <memory>
 #include <string>
@@ -24,8 +24,8 @@
 namespace kivo {
 namespace {
 
-// Opens the board and puts a bead on every peg, the palette's colours in turn.
-void OpenFullBoard(World& world) {
+// Opens the board and, with beads, puts a bead on every peg, the palette's colours in turn.
+void OpenFullBoard(World& world, bool beads) {
     SetStreamingAssetsPath(std::string(KIVO_CONTENT_DIR) + "/StreamingAssets");
     (void)world.Service<AssetLoader>().catalog().LoadFile(std::string(KIVO_CONTENT_DIR) + "/catalog.json");
     world.scenes().Register(kBuilderScene, BuildBuilderScene);
@@ -33,17 +33,17 @@ void OpenFullBoard(World& world) {
     PublicStaticVars::patternFile = "";
     world.scenes().LoadScene(kBuilderScene);
     while (PearlInteraction::Instance() == nullptr || !PearlInteraction::Instance()->ready()) world.Step();
-    PearlInteraction& beads = *PearlInteraction::Instance();
+    PearlInteraction& pearls = *PearlInteraction::Instance();
     std::vector<std::int32_t> colours;
-    for (std::size_t i = 0; i < beads.sortedPegs.size(); ++i) {
-        colours.push_back(static_cast<std::int32_t>(i % beads.pearlColors.size()));
+    for (std::size_t i = 0; beads && i < pearls.sortedPegs.size(); ++i) {
+        colours.push_back(static_cast<std::int32_t>(i % pearls.pearlColors.size()));
     }
-    beads.StartCoroutine(beads.AutoPopulate(beads.sortedPegs, colours));
+    if (beads) pearls.StartCoroutine(pearls.AutoPopulate(pearls.sortedPegs, colours));
     world.StepFrames(120);  // the beads' drop tweens end
 }
 
 // Arg 0: 1 draws through the GL renderer, 0 is the logic alone; arg 1: 1 with the light on, 0 in
-// the dark look (the glow post-effect on).
+// the dark look (the glow post-effect on); arg 2: 1 a bead on every peg, 0 the empty board.
 void BM_FullBoardFrame(benchmark::State& state) {
     Log::SetEchoToStandardError(false);
     Screen::SetSize(1280, 800);
@@ -61,7 +61,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
         backend = std::make_unique<NullRenderBackend>();
     }
     world.Service<RenderSystem>().SetBackend(std::move(backend));
-    OpenFullBoard(world);
+    OpenFullBoard(world, state.range(2) == 1);
     if (state.range(1) == 0) LightControl::Instance()->ToggleLight(true);
     world.StepFrames(3);
     const std::size_t before = bench::AllocationCount();
@@ -70,17 +70,21 @@ void BM_FullBoardFrame(benchmark::State& state) {
         if (drawn) glFinish();  // the software rasteriser works until here
     }
     state.counters["beads"] = static_cast<double>(PearlInteraction::Instance()->curPearl);
+    const FrameDrawStats lastFrame = world.Service<RenderSystem>().backend().lastFrameDrawStats();
+    state.counters["draw_calls"] = lastFrame.drawCalls;
+    state.counters["triangles"] = static_cast<double>(lastFrame.triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     SetStreamingAssetsPath("");
 }
 BENCHMARK(BM_FullBoardFrame)
-    ->ArgNames({"gl", "light"})
-    ->Args({1, 1})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({0, 0})
+    ->ArgNames({"gl", "light", "beads"})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -2,17 +2,15 @@
 // them, as opening the gallery or turning a page does.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "bench/allocation_counter.h"
+#include "bench/bench_pieces.h"
 #include "engine/core/world.h"
-#include "engine/io/files.h"
 #include "engine/io/paths.h"
 #include "game/builder/pearl_templates.h"
 #include "game/finishing/gallery_templates.h"
 #include "game/finishing/populate_gallery.h"
-#include "game/finishing/simple_data_stream.h"
 #include "game/light/bead_materials.h"
 #include "tests/engine/io/temporary_folder.h"
 #include "tests/game/finishing/piece_samples.h"
@@ -35,17 +33,6 @@ SimpleData BenchPiece(bool glow) {
         });
     }
     return data;
-}
-
-bool WritePieces(const std::string& folder, bool glow) {
-    if (!CreateDirectory(folder + "/Pearls").Ok()) return false;
-    const SimpleDataWriteResult written = WriteSimpleDataStream(BenchPiece(glow));
-    for (int i = 0; i < kPieces; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/Pearls/202401%02d_120000.bytes", i + 1);
-        if (!WriteAllBytes(folder + name, written.bytes).Ok()) return false;
-    }
-    return true;
 }
 
 PopulateGallery* OpenGallery(World& world, const GalleryMaterials& materials) {
@@ -72,7 +59,7 @@ void BM_GalleryPageFromFiles(benchmark::State& state) {
     const bool glow = state.range(0) != 0;
     TemporaryFolder data;
     SetPersistentDataPath(data.path());
-    if (!WritePieces(data.path(), glow)) {
+    if (!bench::WriteBenchPieces(data.path(), BenchPiece(glow), kPieces)) {
         state.SkipWithError("could not write the piece files");
         return;
     }

@@ -2,23 +2,21 @@
 // view with a page of ten 1,000-bead pieces around the planet: drawn through the offscreen GL
 // renderer (on this machine Mesa's software rasteriser), and the game logic alone on the null
 // back-end.
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.h"
+#include "bench/bench_pieces.h"
 #include "engine/assets/asset_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/screen.h"
-#include "engine/io/files.h"
 #include "engine/io/paths.h"
 #include "engine/render/gl/offscreen_render_backend.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
-#include "game/finishing/simple_data_stream.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/scene_flow/loading_screen.h"
 #include "game/scene_flow/scene_loader.h"
@@ -32,17 +30,6 @@ namespace {
 
 constexpr int kPieces = 10;
 constexpr int kBeads = 1000;
-
-bool WritePieces(const std::string& folder) {
-    if (!CreateDirectory(folder + "/Pearls").Ok()) return false;
-    const SimpleDataWriteResult written = WriteSimpleDataStream(PieceWithBeads(kBeads));
-    for (int i = 0; i < kPieces; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/Pearls/202401%02d_120000.bytes", i + 1);
-        if (!WriteAllBytes(folder + name, written.bytes).Ok()) return false;
-    }
-    return true;
-}
 
 // Through the loading screen as the game opens it, then the entry's zoom; with gallery, the
 // gallery view opened and its switch over.
@@ -70,7 +57,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     Screen::SetSize(1280, 800);
     TemporaryFolder data;
     SetPersistentDataPath(data.path());
-    if (!WritePieces(data.path())) {
+    if (!bench::WriteBenchPieces(data.path(), PieceWithBeads(kBeads), kPieces)) {
         state.SkipWithError("could not write the piece files");
         return;
     }
@@ -95,6 +82,9 @@ void BM_MainMenuFrame(benchmark::State& state) {
         if (drawn) glFinish();  // the software rasteriser works until here
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const FrameDrawStats lastFrame = world.Service<RenderSystem>().backend().lastFrameDrawStats();
+    state.counters["draw_calls"] = lastFrame.drawCalls;
+    state.counters["triangles"] = static_cast<double>(lastFrame.triangles);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     SetStreamingAssetsPath("");
