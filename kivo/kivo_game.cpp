@@ -36,7 +36,7 @@ void LoadContentCatalog(World& world, const std::string& contentDir) {
         Log::Warning("No content catalog at " + catalog + "; the game runs without its sounds.");
         return;
     }
-    IoStatus loaded = world.Service<AssetLoader>().catalog().LoadFile(catalog);
+    Status loaded = world.Service<AssetLoader>().catalog().LoadFile(catalog);
     if (!loaded.Ok()) Log::Error("Failed to load file. Reason: " + loaded.error);
 }
 

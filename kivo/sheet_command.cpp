@@ -50,7 +50,7 @@ int SheetCommand(const std::vector<std::string>& arguments, const std::string& d
         err << "usage: kivo sheet FILE.bytes -o OUT.pdf [--content DIR] [--paper a4|letter]\n";
         return 2;
     }
-    const IoResult<std::vector<std::uint8_t>> bytes = ReadStoredBytes(request->piece, kMaxPieceFileBytes);
+    const Result<std::vector<std::uint8_t>> bytes = ReadStoredBytes(request->piece, kMaxPieceFileBytes);
     if (!bytes.Ok()) {
         err << request->piece << ": " << bytes.error << '\n';
         return 1;
@@ -66,7 +66,7 @@ int SheetCommand(const std::vector<std::string>& arguments, const std::string& d
     (void)catalog.LoadFile(request->contentDir + "/catalog.json");
     const std::vector<SheetBoard> boards = ReadAllSheetBoards(catalog, kBuilderScaleFactor);
     const BeadSheet sheet = SheetFromPiece(*piece.data, boards);
-    const IoStatus written = WriteSheetPdf(sheet, request->paper.value_or(PaperFromEnvironment()), request->output);
+    const Status written = WriteSheetPdf(sheet, request->paper.value_or(PaperFromEnvironment()), request->output);
     if (!written.Ok()) {
         err << written.error << '\n';
         return 1;

@@ -30,7 +30,7 @@ constexpr float kColliderDepth = 0.1f;
 
 std::optional<PegLayout> ReadLayout(std::string_view name) {
     const std::string file = std::string(name) + ".svg";
-    IoResult<std::string> text = ReadStoredText(StreamingAssetsPath() + "/SVG/" + file, kMaxContentFileBytes);
+    Result<std::string> text = ReadStoredText(StreamingAssetsPath() + "/SVG/" + file, kMaxContentFileBytes);
     if (!text.Ok()) {
         Log::Error("Failed to load file. Reason: " + text.error);
         return std::nullopt;
@@ -42,12 +42,12 @@ std::optional<PegLayout> ReadLayout(std::string_view name) {
 }
 
 std::optional<BackPlateData> ReadPlate(const AssetCatalog& catalog, std::string_view name) {
-    IoResult<std::string> json = catalog.ReadTextNow("Pegboards/" + std::string(name));
+    Result<std::string> json = catalog.ReadTextNow("Pegboards/" + std::string(name));
     if (!json.Ok()) {
         Log::Error("Failed to load file. Reason: " + json.error);
         return std::nullopt;
     }
-    IoResult<BackPlateData> plate = ReadBackPlate(name, json.value);
+    Result<BackPlateData> plate = ReadBackPlate(name, json.value);
     if (!plate.Ok()) {
         Log::Error("Failed to load file. Reason: " + plate.error);
         return std::nullopt;

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "engine/anim/animator.h"
 #include "engine/assets/asset_loader.h"
 #include "engine/audio/audio_decoder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -23,7 +23,7 @@ std::shared_ptr<const AudioClip> LogoClip(World& world) {
     AssetCatalog& catalog = world.Service<AssetLoader>().catalog();
     const CatalogEntry* entry = catalog.Find(kLogoSoundAddress);
     if (entry == nullptr) return nullptr;
-    IoResult<std::shared_ptr<AudioClip>> clip = LoadAudioClip(catalog.PathOf(*entry));
+    Result<std::shared_ptr<AudioClip>> clip = LoadAudioClip(catalog.PathOf(*entry));
     if (!clip.Ok()) {
         Log::Error(std::string("Failed to load asset \"") + kLogoSoundAddress + "\": " + clip.error);
         return nullptr;

@@ -22,10 +22,10 @@ std::shared_ptr<SpriteAtlas> ReadUiAtlas(AssetCatalog& catalog) {
     const CatalogEntry* entry = catalog.Find(kUiAtlasAddress);
     if (entry == nullptr) return nullptr;
     const std::string path = catalog.PathOf(*entry);
-    IoResult<std::string> index = ReadStoredText(path, kMaxContentFileBytes);
+    Result<std::string> index = ReadStoredText(path, kMaxContentFileBytes);
     if (index.Ok()) {
         const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-        IoResult<std::shared_ptr<SpriteAtlas>> atlas =
+        Result<std::shared_ptr<SpriteAtlas>> atlas =
             DecodeSpriteAtlas("UI", index.value, [&folder](const std::string& image) {
                 return ReadStoredBytes(folder + image, kMaxContentFileBytes);
             });

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kivo;
     static const std::vector<std::uint8_t> image = EncodePng(16, 8, std::vector<Color32>(128)).value;
-    const ReadRelatedFile read = [](const std::string&) { return IoResult<std::vector<std::uint8_t>>::Success(image); };
+    const ReadRelatedFile read = [](const std::string&) { return Result<std::vector<std::uint8_t>>::Success(image); };
     const std::string_view json(reinterpret_cast<const char*>(data), size);
     const auto decoded = DecodeSpriteAtlas("Fuzz", json, read);
     if (!decoded.Ok()) return 0;

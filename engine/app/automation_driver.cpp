@@ -35,9 +35,9 @@ std::string Trimmed(double value, int decimals) {
 
 std::string SecondsText(double seconds) { return Trimmed(seconds, 3) + " s"; }
 
-IoStatus CreateParentFolder(const std::string& path) {
+Status CreateParentFolder(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? IoStatus::Success() : CreateDirectory(parent.string());
+    return parent.empty() ? Status::Success() : CreateDirectory(parent.string());
 }
 
 }  // namespace
@@ -175,15 +175,15 @@ std::string AutomationDriver::Up(int finger) {
 
 std::string AutomationDriver::Screenshot(const std::string& file) {
     const std::string path = OutputPath(file);
-    if (IoStatus status = CreateParentFolder(path); !status.Ok()) return status.error;
+    if (Status status = CreateParentFolder(path); !status.Ok()) return status.error;
     const std::shared_ptr<Texture> image = world_.Service<RenderSystem>().CaptureScreenshotAsTexture();
-    const IoStatus status = WritePngFile(path, image->width(), image->height(), image->pixels());
+    const Status status = WritePngFile(path, image->width(), image->height(), image->pixels());
     return status.error;
 }
 
 std::string AutomationDriver::Dump(const std::string& file, const std::string& text) {
     const std::string path = OutputPath(file);
-    if (IoStatus status = CreateParentFolder(path); !status.Ok()) return status.error;
+    if (Status status = CreateParentFolder(path); !status.Ok()) return status.error;
     return WriteAllText(path, text).error;
 }
 

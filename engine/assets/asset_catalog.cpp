@@ -18,49 +18,49 @@ std::string StringField(const nlohmann::json& entry, const char* name) {
     return found->get<std::string>();
 }
 
-IoStatus ParseEntries(std::string_view json, Entries& entries) {
+Status ParseEntries(std::string_view json, Entries& entries) {
     const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded()) return IoStatus::Failure("the catalog is not valid JSON");
+    if (document.is_discarded()) return Status::Failure("the catalog is not valid JSON");
     const auto assets = document.is_object() ? document.find("assets") : document.end();
     if (assets == document.end() || !assets->is_array()) {
-        return IoStatus::Failure("the catalog has no \"assets\" list");
+        return Status::Failure("the catalog has no \"assets\" list");
     }
     for (std::size_t index = 0; index < assets->size(); ++index) {
         const nlohmann::json& item = (*assets)[index];
         const std::string where = "catalog entry " + std::to_string(index);
-        if (!item.is_object()) return IoStatus::Failure(where + " is not an object");
+        if (!item.is_object()) return Status::Failure(where + " is not an object");
         CatalogEntry entry{StringField(item, "address"), StringField(item, "file"), StringField(item, "kind")};
-        if (entry.address.empty()) return IoStatus::Failure(where + " has no \"address\" text");
-        if (entry.kind.empty()) return IoStatus::Failure(where + " (\"" + entry.address + "\") has no \"kind\" text");
+        if (entry.address.empty()) return Status::Failure(where + " has no \"address\" text");
+        if (entry.kind.empty()) return Status::Failure(where + " (\"" + entry.address + "\") has no \"kind\" text");
         if (!IsContainedRelativePath(entry.file)) {
-            return IoStatus::Failure(where + " (\"" + entry.address +
+            return Status::Failure(where + " (\"" + entry.address +
                                      "\") needs a \"file\" inside the content root, not \"" + entry.file + "\"");
         }
         const std::string address = entry.address;
         if (!entries.emplace(address, std::move(entry)).second) {
-            return IoStatus::Failure(where + " repeats the address \"" + address + "\"");
+            return Status::Failure(where + " repeats the address \"" + address + "\"");
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace
 
-IoStatus AssetCatalog::LoadFile(const std::string& path) {
-    IoResult<std::string> text = ReadStoredText(path, kMaxContentFileBytes);
-    if (!text.Ok()) return IoStatus::Failure(text.error);
+Status AssetCatalog::LoadFile(const std::string& path) {
+    Result<std::string> text = ReadStoredText(path, kMaxContentFileBytes);
+    if (!text.Ok()) return Status::Failure(text.error);
     Entries entries;
-    IoStatus parsed = ParseEntries(text.value, entries);
-    if (!parsed.Ok()) return IoStatus::Failure(path + ": " + parsed.error);
+    Status parsed = ParseEntries(text.value, entries);
+    if (!parsed.Ok()) return Status::Failure(path + ": " + parsed.error);
     entries_ = std::move(entries);
     const std::string folder = std::filesystem::path(path).parent_path().string();
     contentRoot_ = folder.empty() ? "." : folder;
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus AssetCatalog::Parse(std::string_view json) {
+Status AssetCatalog::Parse(std::string_view json) {
     Entries entries;
-    IoStatus parsed = ParseEntries(json, entries);
+    Status parsed = ParseEntries(json, entries);
     if (parsed.Ok()) entries_ = std::move(entries);
     return parsed;
 }
@@ -77,9 +77,9 @@ const CatalogEntry* AssetCatalog::Find(std::string_view address) const {
 
 std::string AssetCatalog::PathOf(const CatalogEntry& entry) const { return contentRoot_ + "/" + entry.file; }
 
-IoResult<std::string> AssetCatalog::ReadTextNow(std::string_view address) const {
+Result<std::string> AssetCatalog::ReadTextNow(std::string_view address) const {
     const CatalogEntry* entry = Find(address);
-    if (entry == nullptr) return IoResult<std::string>::Failure("no asset at \"" + std::string(address) + "\"");
+    if (entry == nullptr) return Result<std::string>::Failure("no asset at \"" + std::string(address) + "\"");
     return ReadStoredText(PathOf(*entry), kMaxContentFileBytes);
 }
 

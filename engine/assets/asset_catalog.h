@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -24,9 +24,9 @@ public:
     // Replaces the entries with the file's, and makes the file's folder the content root (the
     // content build writes its catalog at the top of what it built). A file that cannot be
     // read or is not a valid catalog changes nothing.
-    IoStatus LoadFile(const std::string& path);
+    Status LoadFile(const std::string& path);
     // As LoadFile from text; the content root stays as it is.
-    IoStatus Parse(std::string_view json);
+    Status Parse(std::string_view json);
 
     // Adds an entry or replaces the one at its address.
     void Register(CatalogEntry entry);
@@ -39,7 +39,7 @@ public:
     std::string PathOf(const CatalogEntry& entry) const;
     // The whole text of the asset at the address, read now; fails with "no asset at "…"" or
     // the read's reason.
-    IoResult<std::string> ReadTextNow(std::string_view address) const;
+    Result<std::string> ReadTextNow(std::string_view address) const;
 
 private:
     std::map<std::string, CatalogEntry, std::less<>> entries_;

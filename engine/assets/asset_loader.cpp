@@ -28,24 +28,24 @@ void Deliver(const LoadedAsset& result, const Callback& done) {
     if (done) done(result);
 }
 
-IoResult<std::shared_ptr<TextAsset>> DecodeText(const AssetSource& source) {
+Result<std::shared_ptr<TextAsset>> DecodeText(const AssetSource& source) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::string_view text = source.text();
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    return IoResult<std::shared_ptr<TextAsset>>::Success(std::make_shared<TextAsset>(TextAsset{std::string(text)}));
+    return Result<std::shared_ptr<TextAsset>>::Success(std::make_shared<TextAsset>(TextAsset{std::string(text)}));
 }
 
 // An atlas's index names its image beside it; the atlas's tag is the address's last segment.
-IoResult<std::shared_ptr<SpriteAtlas>> DecodeAtlas(const AssetSource& source) {
+Result<std::shared_ptr<SpriteAtlas>> DecodeAtlas(const AssetSource& source) {
     return DecodeSpriteAtlas(NameOf(source.address), source.text(),
                              [&source](const std::string& image) { return source.ReadRelated(image); });
 }
 
 }  // namespace
 
-IoResult<std::vector<std::uint8_t>> AssetSource::ReadRelated(const std::string& relativePath) const {
+Result<std::vector<std::uint8_t>> AssetSource::ReadRelated(const std::string& relativePath) const {
     if (!IsContainedRelativePath(relativePath)) {
-        return IoResult<std::vector<std::uint8_t>>::Failure("\"" + relativePath +
+        return Result<std::vector<std::uint8_t>>::Failure("\"" + relativePath +
                                                             "\" is not a path inside the folder of " + path);
     }
     return ReadStoredBytes((std::filesystem::path(path).parent_path() / relativePath).string(), kMaxContentFileBytes);
@@ -77,7 +77,7 @@ void AssetLoader::Request(const std::string& address, std::optional<std::type_in
     AssetSource source{address, catalog_.PathOf(*entry), {}};
     queue_.Submit([source = std::move(source), kind = kind->second, result = std::move(result),
                    done = std::move(done)]() mutable -> LoadQueue::Completion {
-        IoResult<std::vector<std::uint8_t>> read = ReadStoredBytes(source.path, kMaxContentFileBytes);
+        Result<std::vector<std::uint8_t>> read = ReadStoredBytes(source.path, kMaxContentFileBytes);
         if (read.Ok()) {
             source.bytes = std::move(read.value);
             try {

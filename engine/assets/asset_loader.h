@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/assets/asset_catalog.h"
+#include "engine/core/result.h"
 #include "engine/core/world.h"
-#include "engine/io/io_status.h"
 
 namespace kivo {
 
@@ -29,13 +29,13 @@ struct AssetSource {
     std::string_view text() const { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
     // Another file of the same asset, relative to this one's folder (an atlas's image beside its
     // sprite list). Paths that leave that folder are refused.
-    IoResult<std::vector<std::uint8_t>> ReadRelated(const std::string& relativePath) const;
+    Result<std::vector<std::uint8_t>> ReadRelated(const std::string& relativePath) const;
 };
 
 // Turns a file into an asset. Runs on the worker thread: it must not touch the world, and
 // whatever it shares with other code must be safe to read from there.
 template <class T>
-using AssetDecoder = std::function<IoResult<std::shared_ptr<T>>(const AssetSource&)>;
+using AssetDecoder = std::function<Result<std::shared_ptr<T>>(const AssetSource&)>;
 
 // Builds an object asset's objects from its decoded data, on the main thread, inside the
 // world's construction scope (the objects' Awake runs once it returns). Returns the root.
@@ -109,7 +109,7 @@ public:
     void RegisterKind(const std::string& kind, AssetDecoder<T> decode) {
         kinds_.insert_or_assign(kind, Kind{std::type_index(typeid(T)),
                                            [decode = std::move(decode)](const AssetSource& source) -> Decoded {
-                                               IoResult<std::shared_ptr<T>> decoded = decode(source);
+                                               Result<std::shared_ptr<T>> decoded = decode(source);
                                                if (!decoded.Ok()) return Decoded::Failure(decoded.error);
                                                return Decoded::Success(std::move(decoded.value));
                                            }});
@@ -120,12 +120,12 @@ public:
     template <class T>
     void RegisterObjectKind(const std::string& kind, AssetDecoder<T> decode, ObjectBuilder<T> build) {
         RegisterKind<Template>(kind, [decode = std::move(decode), build = std::move(build)](
-                                         const AssetSource& source) -> IoResult<std::shared_ptr<Template>> {
-            IoResult<std::shared_ptr<T>> decoded = decode(source);
-            if (!decoded.Ok()) return IoResult<std::shared_ptr<Template>>::Failure(decoded.error);
+                                         const AssetSource& source) -> Result<std::shared_ptr<Template>> {
+            Result<std::shared_ptr<T>> decoded = decode(source);
+            if (!decoded.Ok()) return Result<std::shared_ptr<Template>>::Failure(decoded.error);
             std::shared_ptr<const T> data = std::move(decoded.value);
-            if (data == nullptr) return IoResult<std::shared_ptr<Template>>::Success(nullptr);
-            return IoResult<std::shared_ptr<Template>>::Success(
+            if (data == nullptr) return Result<std::shared_ptr<Template>>::Success(nullptr);
+            return Result<std::shared_ptr<Template>>::Success(
                 std::make_shared<Template>([data, build](Scene& scene) { return build(*data, scene); }));
         });
     }
@@ -155,7 +155,7 @@ public:
     void Release(GameObject* instance);
 
 private:
-    using Decoded = IoResult<std::shared_ptr<const void>>;
+    using Decoded = Result<std::shared_ptr<const void>>;
     struct Kind {
         std::type_index type;
         std::function<Decoded(const AssetSource&)> decode;

@@ -9,7 +9,7 @@
 namespace kivo {
 namespace {
 
-using Bytes = IoResult<std::vector<std::uint8_t>>;
+using Bytes = Result<std::vector<std::uint8_t>>;
 
 void Complete(FileRead& read, Bytes outcome, const std::function<void(const FileRead&)>& done) {
     read.bytes = std::move(outcome.value);

@@ -9,7 +9,7 @@
 namespace kivo {
 namespace {
 
-IoResult<std::shared_ptr<AudioClip>> DecodeClipAsset(const AssetSource& source) {
+Result<std::shared_ptr<AudioClip>> DecodeClipAsset(const AssetSource& source) {
     return DecodeAudioClip(std::filesystem::path(source.path).stem().string(), source.bytes);
 }
 
@@ -18,10 +18,10 @@ struct SoundObjectData {
     std::shared_ptr<const AudioClip> clip;
 };
 
-IoResult<std::shared_ptr<SoundObjectData>> DecodeSoundObject(const AssetSource& source) {
-    IoResult<std::shared_ptr<AudioClip>> clip = DecodeClipAsset(source);
-    if (!clip.Ok()) return IoResult<std::shared_ptr<SoundObjectData>>::Failure(clip.error);
-    return IoResult<std::shared_ptr<SoundObjectData>>::Success(
+Result<std::shared_ptr<SoundObjectData>> DecodeSoundObject(const AssetSource& source) {
+    Result<std::shared_ptr<AudioClip>> clip = DecodeClipAsset(source);
+    if (!clip.Ok()) return Result<std::shared_ptr<SoundObjectData>>::Failure(clip.error);
+    return Result<std::shared_ptr<SoundObjectData>>::Success(
         std::make_shared<SoundObjectData>(SoundObjectData{std::move(clip.value)}));
 }
 

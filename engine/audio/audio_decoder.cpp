@@ -19,7 +19,7 @@ constexpr int kMaxChannels = 8;
 constexpr int kMaxFrequency = 384000;
 constexpr int kChunkFrames = 4096;
 
-using ClipResult = IoResult<std::shared_ptr<AudioClip>>;
+using ClipResult = Result<std::shared_ptr<AudioClip>>;
 using Bytes = std::span<const std::uint8_t>;
 
 ClipResult Failure(const std::string& name, const std::string& reason) {
@@ -141,7 +141,7 @@ ClipResult DecodeAudioClip(std::string name, Bytes bytes) {
 
 ClipResult LoadAudioClip(const std::string& path) {
     std::string name = std::filesystem::path(path).stem().string();
-    IoResult<std::vector<std::uint8_t>> bytes = ReadStoredBytes(path, kMaxContentFileBytes);
+    Result<std::vector<std::uint8_t>> bytes = ReadStoredBytes(path, kMaxContentFileBytes);
     if (!bytes.Ok()) return Failure(name, path + ": " + bytes.error);
     return DecodeAudioClip(std::move(name), bytes.value);
 }

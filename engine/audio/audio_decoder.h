@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -17,9 +17,9 @@ inline constexpr std::size_t kMaxClipSamples = std::size_t{1} << 26;
 
 // Decodes an encoded sound (WAV with PCM or float samples, or Ogg Vorbis) into a clip
 // named name. Safe on any thread: the asset loader runs it on its worker.
-IoResult<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name, std::span<const std::uint8_t> bytes);
+Result<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name, std::span<const std::uint8_t> bytes);
 
 // Decodes the file at path; the clip is named after the file, without its extension.
-IoResult<std::shared_ptr<AudioClip>> LoadAudioClip(const std::string& path);
+Result<std::shared_ptr<AudioClip>> LoadAudioClip(const std::string& path);
 
 }  // namespace kivo

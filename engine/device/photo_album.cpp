@@ -31,21 +31,21 @@ EM_JS(void, OfferDownload, (const char* name, const char* bytes, int size), {
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
 
-IoResult<std::string> Download(const std::string& imagePath, std::string_view fileName) {
+Result<std::string> Download(const std::string& imagePath, std::string_view fileName) {
     if (!IsPlainFileName(fileName)) {
-        return IoResult<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
+        return Result<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
     }
-    const IoResult<std::string> image = ReadStoredText(imagePath, kMaxPhotoBytes);
-    if (!image.Ok()) return IoResult<std::string>::Failure(image.error);
+    const Result<std::string> image = ReadStoredText(imagePath, kMaxPhotoBytes);
+    if (!image.Ok()) return Result<std::string>::Failure(image.error);
     const std::string name(fileName);
     OfferDownload(name.c_str(), image.value.data(), static_cast<int>(image.value.size()));
-    return IoResult<std::string>::Success("a download named " + name);
+    return Result<std::string>::Success("a download named " + name);
 }
 #endif
 
-IoResult<std::string> Save(const std::string& imagePath, std::string_view album, std::string_view fileName) {
+Result<std::string> Save(const std::string& imagePath, std::string_view album, std::string_view fileName) {
     if (!IsPlainFileName(album)) {
-        return IoResult<std::string>::Failure("invalid album name '" + std::string(album) + "'");
+        return Result<std::string>::Failure("invalid album name '" + std::string(album) + "'");
     }
 #ifdef __EMSCRIPTEN__
     return Download(imagePath, fileName);
@@ -76,16 +76,16 @@ void PhotoAlbum::SetPicturesFolder(std::string folder) {
 void PhotoAlbum::RemoveLeftovers(std::string_view album) {
     if (!IsPlainFileName(album)) return;
     const std::string albumFolder = PhotoAlbum::PicturesFolder() + "/" + std::string(album);
-    if (IoStatus removed = RemoveStaleTemporaries(albumFolder); !removed.Ok()) Log::Warning(removed.error);
-    const IoResult<std::vector<std::string>> old = ListFiles(albumFolder, kOldTemporaryPattern);
+    if (Status removed = RemoveStaleTemporaries(albumFolder); !removed.Ok()) Log::Warning(removed.error);
+    const Result<std::vector<std::string>> old = ListFiles(albumFolder, kOldTemporaryPattern);
     for (const std::string& path : old.value) {
-        if (IoStatus removed = DeleteFile(path); !removed.Ok()) Log::Warning(removed.error);
+        if (Status removed = DeleteFile(path); !removed.Ok()) Log::Warning(removed.error);
     }
 }
 
-IoResult<std::string> PhotoAlbum::SaveImage(const std::string& imagePath, std::string_view album,
+Result<std::string> PhotoAlbum::SaveImage(const std::string& imagePath, std::string_view album,
                                             std::string_view fileName) {
-    IoResult<std::string> saved = Save(imagePath, album, fileName);
+    Result<std::string> saved = Save(imagePath, album, fileName);
     if (saved.Ok()) {
         Log::Info("Saved the photo to " + saved.value);
     } else {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -18,7 +18,7 @@ void SetPicturesFolder(std::string folder);
 // An earlier photo is never replaced: when the name is taken the copy becomes
 // "name (2).ext", "name (3).ext", … Gives the saved file's path; a failure is also logged.
 // Durably, as every kept file (see WriteFileDurably).
-IoResult<std::string> SaveImage(const std::string& imagePath, std::string_view album, std::string_view fileName);
+Result<std::string> SaveImage(const std::string& imagePath, std::string_view album, std::string_view fileName);
 
 // Removes what saves into the album left when the game was killed during one: the shared
 // temporary names (see RemoveStaleTemporaries) and the ".photo-XXXXXX" files of earlier saves.

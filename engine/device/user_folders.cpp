@@ -65,18 +65,18 @@ void UserFolders::SetDocumentsFolder(std::string folder) {
     documentsOverride = std::move(folder);
 }
 
-IoResult<std::string> UserFolders::SaveFreshCopy(const std::string& sourcePath, const std::string& folder,
+Result<std::string> UserFolders::SaveFreshCopy(const std::string& sourcePath, const std::string& folder,
                                                  std::string_view fileName, std::size_t maxBytes) {
     if (!IsPlainFileName(fileName)) {
-        return IoResult<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
+        return Result<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
     }
     std::error_code error;
-    if (!fs::is_regular_file(sourcePath, error)) return IoResult<std::string>::Failure(sourcePath + " does not exist");
+    if (!fs::is_regular_file(sourcePath, error)) return Result<std::string>::Failure(sourcePath + " does not exist");
     fs::create_directories(folder, error);
-    if (error) return IoResult<std::string>::Failure("cannot create " + folder + ": " + error.message());
+    if (error) return Result<std::string>::Failure("cannot create " + folder + ": " + error.message());
 
-    const IoResult<std::string> content = ReadStoredText(sourcePath, maxBytes);
-    if (!content.Ok()) return IoResult<std::string>::Failure(content.error);
+    const Result<std::string> content = ReadStoredText(sourcePath, maxBytes);
+    if (!content.Ok()) return Result<std::string>::Failure(content.error);
     return WriteNewFileDurably(
         folder, [fileName](int attempt) { return CandidateName(fileName, attempt); }, kMaxNameAttempts, content.value);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -23,7 +23,7 @@ void SetDocumentsFolder(std::string folder);
 // earlier file is never replaced: when the name is taken the copy becomes "name (2).ext",
 // "name (3).ext", … A source that is not a regular file of at most maxBytes is refused. Gives
 // the saved file's path.
-IoResult<std::string> SaveFreshCopy(const std::string& sourcePath, const std::string& folder,
+Result<std::string> SaveFreshCopy(const std::string& sourcePath, const std::string& folder,
                                     std::string_view fileName, std::size_t maxBytes);
 }  // namespace UserFolders
 

@@ -110,7 +110,7 @@ std::string FormatDateTime(const DateTime& time, std::string_view pattern, const
 const DateTimeCulture& DeviceCulture() {
     std::optional<DateTimeCulture>& slot = DeviceCultureSlot();
     if (!slot) {
-        IoResult<DateTimeCulture> fromLocale = CultureFromLocale("");
+        Result<DateTimeCulture> fromLocale = CultureFromLocale("");
         if (!fromLocale.Ok()) Log::Warning(fromLocale.error + "; dates use the invariant format");
         slot = fromLocale.Ok() ? std::move(fromLocale.value) : InvariantCulture();
     }

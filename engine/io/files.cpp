@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 std::string Reason(int error) { return std::strerror(error); }
 
-IoStatus Failure(std::string_view what, const std::string& path, int error) {
-    return IoStatus::Failure(std::string(what) + " " + path + ": " + Reason(error));
+Status Failure(std::string_view what, const std::string& path, int error) {
+    return Status::Failure(std::string(what) + " " + path + ": " + Reason(error));
 }
 
 std::string ParentFolder(const std::string& path) {
@@ -102,65 +102,65 @@ bool IsRunningProcess(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-IoStatus SyncFolder(const std::string& folder) {
+Status SyncFolder(const std::string& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return Failure("Could not open folder", folder, errno);
     // Some file systems cannot sync a folder; their renames are as durable as they get.
     if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return Failure("Could not sync folder", folder, errno);
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 // The data, complete (and synced when durable), under a fresh temporary name in the folder;
 // a failure leaves nothing. path is only named in the messages.
-IoResult<std::string> WriteTemporary(const std::string& folder, const std::string& path, std::string_view data, bool durable) {
-    using Result = IoResult<std::string>;
+Result<std::string> WriteTemporary(const std::string& folder, const std::string& path, std::string_view data, bool durable) {
+    using Outcome = Result<std::string>;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = TemporaryNameIn(folder);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return Result::Failure(Failure("Could not write", path, errno).error);
+        if (fd < 0 && errno != EEXIST) return Outcome::Failure(Failure("Could not write", path, errno).error);
     }
-    if (fd < 0) return Result::Failure(Failure("Could not write", path, EEXIST).error);
+    if (fd < 0) return Outcome::Failure(Failure("Could not write", path, EEXIST).error);
 
     FileDescriptor file(fd);
     auto abandon = [&](std::string_view what, int error) {
         ::unlink(temporary.c_str());
-        return Result::Failure(Failure(what, path, error).error);
+        return Outcome::Failure(Failure(what, path, error).error);
     };
     if (!WriteAll(file.get(), data.data(), data.size())) return abandon("Could not write", errno);
     if (durable && ::fsync(file.get()) != 0) return abandon("Could not sync", errno);
     if (file.Close() != 0) return abandon("Could not write", errno);
-    return Result::Success(std::move(temporary));
+    return Outcome::Success(std::move(temporary));
 }
 
-IoStatus WriteReplacing(const std::string& path, std::string_view data, bool durable) {
+Status WriteReplacing(const std::string& path, std::string_view data, bool durable) {
     const std::string folder = ParentFolder(path);
-    IoResult<std::string> temporary = WriteTemporary(folder, path, data, durable);
-    if (!temporary.Ok()) return IoStatus::Failure(std::move(temporary.error));
+    Result<std::string> temporary = WriteTemporary(folder, path, data, durable);
+    if (!temporary.Ok()) return Status::Failure(std::move(temporary.error));
     if (::rename(temporary.value.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.value.c_str());
         return Failure("Could not replace", path, error);
     }
     if (durable) return SyncFolder(folder);
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoResult<std::string> ReadWhole(const std::string& path, std::size_t maxBytes) {
-    using Result = IoResult<std::string>;
+Result<std::string> ReadWhole(const std::string& path, std::size_t maxBytes) {
+    using Outcome = Result<std::string>;
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (file.get() < 0) {
-        if (errno == ELOOP) return Result::Failure("Could not open " + path + ": it is a link, which is not followed");
-        return Result::Failure("Could not open " + path + ": " + Reason(errno));
+        if (errno == ELOOP) return Outcome::Failure("Could not open " + path + ": it is a link, which is not followed");
+        return Outcome::Failure("Could not open " + path + ": " + Reason(errno));
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return Result::Failure("Could not read " + path + ": " + Reason(errno));
-    if (S_ISDIR(info.st_mode)) return Result::Failure("Could not read " + path + ": " + Reason(EISDIR));
-    if (!S_ISREG(info.st_mode)) return Result::Failure("Could not read " + path + ": it is not a regular file");
+    if (::fstat(file.get(), &info) != 0) return Outcome::Failure("Could not read " + path + ": " + Reason(errno));
+    if (S_ISDIR(info.st_mode)) return Outcome::Failure("Could not read " + path + ": " + Reason(EISDIR));
+    if (!S_ISREG(info.st_mode)) return Outcome::Failure("Could not read " + path + ": it is not a regular file");
     const std::string tooLarge = "Could not read " + path + ": it holds more than " + std::to_string(maxBytes) +
                                  " bytes, the most a file of its kind may hold";
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Result::Failure(tooLarge);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Outcome::Failure(tooLarge);
 
     std::string content;
     content.reserve(static_cast<std::size_t>(info.st_size));
@@ -170,18 +170,18 @@ IoResult<std::string> ReadWhole(const std::string& path, std::size_t maxBytes) {
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            return Result::Failure("Could not read " + path + ": " + Reason(errno));
+            return Outcome::Failure("Could not read " + path + ": " + Reason(errno));
         }
         // A file that grows while it is read is held to the same limit.
-        if (static_cast<std::size_t>(count) > maxBytes - content.size()) return Result::Failure(tooLarge);
+        if (static_cast<std::size_t>(count) > maxBytes - content.size()) return Outcome::Failure(tooLarge);
         content.append(buffer, static_cast<std::size_t>(count));
     }
-    return Result::Success(std::move(content));
+    return Outcome::Success(std::move(content));
 }
 
-IoResult<std::vector<std::uint8_t>> AsBytes(IoResult<std::string> text) {
-    if (!text.Ok()) return IoResult<std::vector<std::uint8_t>>::Failure(std::move(text.error));
-    return IoResult<std::vector<std::uint8_t>>::Success({text.value.begin(), text.value.end()});
+Result<std::vector<std::uint8_t>> AsBytes(Result<std::string> text) {
+    if (!text.Ok()) return Result<std::vector<std::uint8_t>>::Failure(std::move(text.error));
+    return Result<std::vector<std::uint8_t>>::Success({text.value.begin(), text.value.end()});
 }
 
 }  // namespace
@@ -225,19 +225,19 @@ bool DirectoryExists(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
-IoStatus CreateDirectory(const std::string& path) {
+Status CreateDirectory(const std::string& path) {
     std::error_code error;
     fs::create_directories(path, error);
-    if (error) return IoStatus::Failure("Could not create folder " + path + ": " + error.message());
+    if (error) return Status::Failure("Could not create folder " + path + ": " + error.message());
     if (!DirectoryExists(path)) return Failure("Could not create folder", path, ENOTDIR);
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoResult<std::vector<std::string>> ListFiles(const std::string& folder, std::string_view pattern) {
-    using Result = IoResult<std::vector<std::string>>;
+Result<std::vector<std::string>> ListFiles(const std::string& folder, std::string_view pattern) {
+    using Outcome = Result<std::vector<std::string>>;
     std::error_code error;
     fs::directory_iterator entries(folder, error);
-    if (error) return Result::Failure("Could not list " + folder + ": " + error.message());
+    if (error) return Outcome::Failure("Could not list " + folder + ": " + error.message());
 
     std::vector<std::string> names;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
@@ -246,77 +246,77 @@ IoResult<std::vector<std::string>> ListFiles(const std::string& folder, std::str
         std::string name = entries->path().filename().string();
         if (MatchesPattern(name, pattern)) names.push_back(std::move(name));
     }
-    if (error) return Result::Failure("Could not list " + folder + ": " + error.message());
+    if (error) return Outcome::Failure("Could not list " + folder + ": " + error.message());
 
     std::sort(names.begin(), names.end());
     std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     for (std::string& name : names) name.insert(0, prefix);
-    return Result::Success(std::move(names));
+    return Outcome::Success(std::move(names));
 }
 
-IoResult<std::string> ReadStoredText(const std::string& path, std::size_t maxBytes) { return ReadWhole(path, maxBytes); }
+Result<std::string> ReadStoredText(const std::string& path, std::size_t maxBytes) { return ReadWhole(path, maxBytes); }
 
-IoResult<std::vector<std::uint8_t>> ReadStoredBytes(const std::string& path, std::size_t maxBytes) {
+Result<std::vector<std::uint8_t>> ReadStoredBytes(const std::string& path, std::size_t maxBytes) {
     return AsBytes(ReadWhole(path, maxBytes));
 }
 
-IoResult<std::string> ReadAllText(const std::string& path) { return ReadWhole(path, SIZE_MAX); }
+Result<std::string> ReadAllText(const std::string& path) { return ReadWhole(path, SIZE_MAX); }
 
-IoResult<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path) { return AsBytes(ReadWhole(path, SIZE_MAX)); }
+Result<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path) { return AsBytes(ReadWhole(path, SIZE_MAX)); }
 
-IoStatus WriteAllText(const std::string& path, std::string_view text) { return WriteReplacing(path, text, false); }
+Status WriteAllText(const std::string& path, std::string_view text) { return WriteReplacing(path, text, false); }
 
-IoStatus WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+Status WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     return WriteReplacing(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, false);
 }
 
-IoStatus WriteFileDurably(const std::string& path, std::string_view data) { return WriteReplacing(path, data, true); }
+Status WriteFileDurably(const std::string& path, std::string_view data) { return WriteReplacing(path, data, true); }
 
-IoResult<std::string> WriteNewFileDurably(const std::string& folder, const std::function<std::string(int)>& nameFor,
+Result<std::string> WriteNewFileDurably(const std::string& folder, const std::function<std::string(int)>& nameFor,
                                           int attempts, std::string_view data) {
-    using Result = IoResult<std::string>;
-    IoResult<std::string> temporary = WriteTemporary(folder, folder + "/" + nameFor(1), data, true);
+    using Outcome = Result<std::string>;
+    Result<std::string> temporary = WriteTemporary(folder, folder + "/" + nameFor(1), data, true);
     if (!temporary.Ok()) return temporary;
-    Result claimed = Result::Failure("no free file name for " + nameFor(1) + " in " + folder);
+    Outcome claimed = Outcome::Failure("no free file name for " + nameFor(1) + " in " + folder);
     // link() never replaces a file, so two writers can never claim the same name.
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const std::string candidate = folder + "/" + nameFor(attempt);
         if (::link(temporary.value.c_str(), candidate.c_str()) == 0) {
-            claimed = Result::Success(candidate);
+            claimed = Outcome::Success(candidate);
             break;
         }
         if (errno != EEXIST) {
-            claimed = Result::Failure(Failure("Could not create", candidate, errno).error);
+            claimed = Outcome::Failure(Failure("Could not create", candidate, errno).error);
             break;
         }
     }
     ::unlink(temporary.value.c_str());
     if (!claimed.Ok()) return claimed;
-    if (IoStatus synced = SyncFolder(folder); !synced.Ok()) return Result::Failure(std::move(synced.error));
+    if (Status synced = SyncFolder(folder); !synced.Ok()) return Outcome::Failure(std::move(synced.error));
     return claimed;
 }
 
-IoStatus RemoveStaleTemporaries(const std::string& folder) {
-    if (!DirectoryExists(folder)) return IoStatus::Success();
-    IoResult<std::vector<std::string>> candidates = ListFiles(folder, std::string(kTemporaryPrefix) + "*");
-    if (!candidates.Ok()) return IoStatus::Failure(std::move(candidates.error));
-    IoStatus outcome = IoStatus::Success();
+Status RemoveStaleTemporaries(const std::string& folder) {
+    if (!DirectoryExists(folder)) return Status::Success();
+    Result<std::vector<std::string>> candidates = ListFiles(folder, std::string(kTemporaryPrefix) + "*");
+    if (!candidates.Ok()) return Status::Failure(std::move(candidates.error));
+    Status outcome = Status::Success();
     for (const std::string& path : candidates.value) {
         const std::optional<pid_t> writer = TemporaryWriter(fs::path(path).filename().string());
         if (!writer || IsRunningProcess(*writer)) continue;
-        if (IoStatus removed = DeleteFile(path); !removed.Ok() && outcome.Ok()) outcome = std::move(removed);
+        if (Status removed = DeleteFile(path); !removed.Ok() && outcome.Ok()) outcome = std::move(removed);
     }
     return outcome;
 }
 
-IoStatus DeleteFile(const std::string& path) {
+Status DeleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Failure("Could not delete", path, errno);
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus MoveFile(const std::string& from, const std::string& to) {
+Status MoveFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return Failure("Could not move " + from + " to", to, errno);
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace kivo

@@ -31,7 +31,7 @@ void FolderLock::Release() {
 
 bool FolderLock::Acquire(const std::string& folder, FolderLock& lock, std::string& error) {
     lock.Release();
-    if (const IoStatus made = CreateDirectory(folder); !made.Ok()) {
+    if (const Status made = CreateDirectory(folder); !made.Ok()) {
         error = made.error;
         return false;
     }

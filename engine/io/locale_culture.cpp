@@ -108,16 +108,16 @@ std::string PatternFromStrftime(std::string_view format) {
     return pattern;
 }
 
-IoResult<DateTimeCulture> CultureFromLocale(const std::string& localeName) {
+Result<DateTimeCulture> CultureFromLocale(const std::string& localeName) {
     std::string name = localeName.empty() ? EnvironmentTimeLocale() : localeName;
-    if (IsCLocale(name)) return IoResult<DateTimeCulture>::Success(InvariantCulture());
+    if (IsCLocale(name)) return Result<DateTimeCulture>::Success(InvariantCulture());
     locale_t locale = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) {
-        return IoResult<DateTimeCulture>::Failure("The time locale \"" + name + "\" is not installed");
+        return Result<DateTimeCulture>::Failure("The time locale \"" + name + "\" is not installed");
     }
     DateTimeCulture culture = CultureOf(locale);
     freelocale(locale);
-    return IoResult<DateTimeCulture>::Success(std::move(culture));
+    return Result<DateTimeCulture>::Success(std::move(culture));
 }
 
 }  // namespace kivo

@@ -3,15 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
 #include "engine/io/date_format.h"
-#include "engine/io/io_status.h"
 
 namespace kivo {
 
 // The date and time conventions of an installed C library locale; "" stands for the one the
 // environment names for times (LC_ALL, else LC_TIME, else LANG). The C and POSIX locales give
 // the invariant culture rather than their two-digit-year "%m/%d/%y".
-IoResult<DateTimeCulture> CultureFromLocale(const std::string& localeName);
+Result<DateTimeCulture> CultureFromLocale(const std::string& localeName);
 
 // A strftime format, such as a locale's D_FMT or T_FMT, in FormatDateTime's pattern language.
 // Padding flags are kept ("%-d" gives "d"); conversions without a counterpart are dropped.

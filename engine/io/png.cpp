@@ -17,19 +17,19 @@ std::string Reason(const png_image& image) { return image.message[0] != '\0' ? i
 
 }  // namespace
 
-IoResult<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes) {
-    using Result = IoResult<RgbaImage>;
-    if (bytes.empty()) return Result::Failure("Not a PNG image: no data");
+Result<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes) {
+    using Outcome = Result<RgbaImage>;
+    if (bytes.empty()) return Outcome::Failure("Not a PNG image: no data");
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
         png_image_free(&image);
-        return Result::Failure("Not a PNG image: " + Reason(image));
+        return Outcome::Failure("Not a PNG image: " + Reason(image));
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
         std::uint64_t{image.width} * image.height > kMaxPixels) {
         png_image_free(&image);
-        return Result::Failure("PNG image too large: " + std::to_string(image.width) + "x" +
+        return Outcome::Failure("PNG image too large: " + std::to_string(image.width) + "x" +
                                std::to_string(image.height));
     }
     image.format = PNG_FORMAT_RGBA;
@@ -37,16 +37,16 @@ IoResult<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes) {
                       std::vector<Color32>(std::size_t{image.width} * image.height)};
     if (png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) == 0) {
         png_image_free(&image);
-        return Result::Failure("Damaged PNG image: " + Reason(image));
+        return Outcome::Failure("Damaged PNG image: " + Reason(image));
     }
-    return Result::Success(std::move(decoded));
+    return Outcome::Success(std::move(decoded));
 }
 
-IoResult<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const Color32> pixels) {
-    using Result = IoResult<std::vector<std::uint8_t>>;
-    if (width <= 0 || height <= 0) return Result::Failure("Cannot encode an empty image as PNG");
+Result<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const Color32> pixels) {
+    using Outcome = Result<std::vector<std::uint8_t>>;
+    if (width <= 0 || height <= 0) return Outcome::Failure("Cannot encode an empty image as PNG");
     if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return Result::Failure("Cannot encode as PNG: " + std::to_string(pixels.size()) + " pixels for a " +
+        return Outcome::Failure("Cannot encode as PNG: " + std::to_string(pixels.size()) + " pixels for a " +
                                std::to_string(width) + "x" + std::to_string(height) + " image");
     }
     png_image image{};
@@ -56,27 +56,27 @@ IoResult<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<c
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
     if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr) == 0) {
-        return Result::Failure("PNG encoding failed: " + Reason(image));
+        return Outcome::Failure("PNG encoding failed: " + Reason(image));
     }
     std::vector<std::uint8_t> bytes(size);
     if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr) == 0) {
-        return Result::Failure("PNG encoding failed: " + Reason(image));
+        return Outcome::Failure("PNG encoding failed: " + Reason(image));
     }
     bytes.resize(size);
-    return Result::Success(std::move(bytes));
+    return Outcome::Success(std::move(bytes));
 }
 
-IoResult<RgbaImage> ReadPngFile(const std::string& path) {
-    const IoResult<std::vector<std::uint8_t>> bytes = ReadAllBytes(path);
-    if (!bytes.Ok()) return IoResult<RgbaImage>::Failure(bytes.error);
-    IoResult<RgbaImage> decoded = DecodePng(bytes.value);
+Result<RgbaImage> ReadPngFile(const std::string& path) {
+    const Result<std::vector<std::uint8_t>> bytes = ReadAllBytes(path);
+    if (!bytes.Ok()) return Result<RgbaImage>::Failure(bytes.error);
+    Result<RgbaImage> decoded = DecodePng(bytes.value);
     if (!decoded.Ok()) decoded.error = path + ": " + decoded.error;
     return decoded;
 }
 
-IoStatus WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels) {
-    const IoResult<std::vector<std::uint8_t>> bytes = EncodePng(width, height, pixels);
-    if (!bytes.Ok()) return IoStatus::Failure(path + ": " + bytes.error);
+Status WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels) {
+    const Result<std::vector<std::uint8_t>> bytes = EncodePng(width, height, pixels);
+    if (!bytes.Ok()) return Status::Failure(path + ": " + bytes.error);
     return WriteFileDurably(path, {reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size()});
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 
 namespace kivo {
@@ -20,11 +20,11 @@ struct RgbaImage {
 
 // Any PNG colour type and bit depth decodes to 8-bit RGBA; encoding writes
 // 8-bit RGBA. Failures say why.
-IoResult<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes);
-IoResult<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const Color32> pixels);
+Result<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes);
+Result<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const Color32> pixels);
 
-IoResult<RgbaImage> ReadPngFile(const std::string& path);
+Result<RgbaImage> ReadPngFile(const std::string& path);
 // Replaces the file as a whole and durably (see WriteFileDurably).
-IoStatus WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels);
+Status WritePngFile(const std::string& path, int width, int height, std::span<const Color32> pixels);
 
 }  // namespace kivo

@@ -78,16 +78,16 @@ std::string ContentTypeOf(const std::string& path) {
     return "application/octet-stream";
 }
 
-IoStatus CheckMessage(const MailMessage& message) {
-    if (!IsPlainAddress(message.fromAddress)) return IoStatus::Failure("the sender address is not a mail address");
-    if (message.to.empty()) return IoStatus::Failure("the message has no recipient");
+Status CheckMessage(const MailMessage& message) {
+    if (!IsPlainAddress(message.fromAddress)) return Status::Failure("the sender address is not a mail address");
+    if (message.to.empty()) return Status::Failure("the message has no recipient");
     for (const std::string& recipient : message.to) {
-        if (!IsPlainAddress(recipient)) return IoStatus::Failure("a recipient address is not a mail address");
+        if (!IsPlainAddress(recipient)) return Status::Failure("a recipient address is not a mail address");
     }
     if (HasLineBreak(message.fromDisplayName) || HasLineBreak(message.subject)) {
-        return IoStatus::Failure("the sender's name or the subject holds a line break");
+        return Status::Failure("the sender's name or the subject holds a line break");
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 CurlList Headers(const MailMessage& message) {
@@ -105,21 +105,21 @@ CurlList Headers(const MailMessage& message) {
 
 // The body, then each attachment read whole now, so that a missing file fails before any
 // connection is made and a file that changes meanwhile cannot tear the message.
-IoResult<CurlMime> Body(CURL* curl, const MailMessage& message) {
+Result<CurlMime> Body(CURL* curl, const MailMessage& message) {
     CurlMime mime(curl_mime_init(curl));
     curl_mimepart* text = curl_mime_addpart(mime.get());
     curl_mime_data(text, message.body.data(), message.body.size());
     curl_mime_type(text, "text/plain; charset=utf-8");
     for (const std::string& path : message.attachmentPaths) {
-        IoResult<std::string> bytes = ReadStoredText(path, kMaxAttachmentBytes);
-        if (!bytes.Ok()) return IoResult<CurlMime>::Failure("cannot attach a file: " + bytes.error);
+        Result<std::string> bytes = ReadStoredText(path, kMaxAttachmentBytes);
+        if (!bytes.Ok()) return Result<CurlMime>::Failure("cannot attach a file: " + bytes.error);
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_data(part, bytes.value.data(), bytes.value.size());
         curl_mime_filename(part, std::filesystem::path(path).filename().string().c_str());
         curl_mime_type(part, ContentTypeOf(path).c_str());
         curl_mime_encoder(part, "base64");
     }
-    return IoResult<CurlMime>::Success(std::move(mime));
+    return Result<CurlMime>::Success(std::move(mime));
 }
 
 int AbortWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -137,15 +137,15 @@ std::string Failure(CURLcode code, const char* details, long serverReply) {
 
 SmtpClient::SmtpClient(std::string host) : host(std::move(host)) { InitialiseCurlOnce(); }
 
-IoStatus SmtpClient::Send(const MailMessage& message, const std::atomic<bool>* cancel) const {
-    if (!IsPlainHost(host)) return IoStatus::Failure("the mail server's host name is not valid");
-    if (port < 1 || port > 65535) return IoStatus::Failure("the mail server's port is not valid");
-    if (IoStatus checked = CheckMessage(message); !checked.Ok()) return checked;
+Status SmtpClient::Send(const MailMessage& message, const std::atomic<bool>* cancel) const {
+    if (!IsPlainHost(host)) return Status::Failure("the mail server's host name is not valid");
+    if (port < 1 || port > 65535) return Status::Failure("the mail server's port is not valid");
+    if (Status checked = CheckMessage(message); !checked.Ok()) return checked;
 
     CurlEasy curl(curl_easy_init());
-    if (!curl) return IoStatus::Failure("the mail client could not start");
-    IoResult<CurlMime> body = Body(curl.get(), message);
-    if (!body.Ok()) return IoStatus::Failure(std::move(body.error));
+    if (!curl) return Status::Failure("the mail client could not start");
+    Result<CurlMime> body = Body(curl.get(), message);
+    if (!body.Ok()) return Status::Failure(std::move(body.error));
     const CurlList headers = Headers(message);
     CurlList recipients;
     for (const std::string& recipient : message.to) {
@@ -179,10 +179,10 @@ IoStatus SmtpClient::Send(const MailMessage& message, const std::atomic<bool>* c
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
 
     const CURLcode result = curl_easy_perform(handle);
-    if (result == CURLE_OK) return IoStatus::Success();
+    if (result == CURLE_OK) return Status::Success();
     long serverReply = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &serverReply);
-    return IoStatus::Failure(Failure(result, details, serverReply));
+    return Status::Failure(Failure(result, details, serverReply));
 }
 
 }  // namespace kivo

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -48,7 +48,7 @@ public:
     // Sends the message and waits until the server has taken it or the send has failed; the
     // failure says why (the server's or the transport's message), never with the password.
     // Safe on a worker thread. Setting cancel from another thread ends a running send soon.
-    IoStatus Send(const MailMessage& message, const std::atomic<bool>* cancel = nullptr) const;
+    Status Send(const MailMessage& message, const std::atomic<bool>* cancel = nullptr) const;
 };
 
 }  // namespace kivo

@@ -5,8 +5,8 @@ namespace kivo {
 
 SmtpClient::SmtpClient(std::string host) : host(std::move(host)) {}
 
-IoStatus SmtpClient::Send(const MailMessage&, const std::atomic<bool>*) const {
-    return IoStatus::Failure("mail cannot be sent from the browser");
+Status SmtpClient::Send(const MailMessage&, const std::atomic<bool>*) const {
+    return Status::Failure("mail cannot be sent from the browser");
 }
 
 }  // namespace kivo

@@ -213,7 +213,7 @@ void RenderSystem::WritePendingCaptures() {
     if (pendingCaptures_.empty()) return;
     const std::shared_ptr<Texture> image = CaptureScreenshotAsTexture();
     for (const PendingCapture& capture : pendingCaptures_) {
-        const IoStatus status = WritePngFile(capture.path, image->width(), image->height(), image->pixels());
+        const Status status = WritePngFile(capture.path, image->width(), image->height(), image->pixels());
         if (!status.Ok()) Log::Error("Screen capture to \"" + capture.path + "\" failed: " + status.error);
         capture.outcome->tried = true;
         capture.outcome->error = status.error;

@@ -8,7 +8,7 @@ namespace kivo {
 namespace {
 
 using Json = nlohmann::json;
-using AtlasResult = IoResult<std::shared_ptr<SpriteAtlas>>;
+using AtlasResult = Result<std::shared_ptr<SpriteAtlas>>;
 
 bool IsWholeNumber(const Json& value) { return value.is_number_integer() || value.is_number_unsigned(); }
 
@@ -72,9 +72,9 @@ AtlasResult DecodeSpriteAtlas(const std::string& tag, std::string_view indexJson
     if (entries == index.end() || !entries->is_array())
         return AtlasResult::Failure(context + "the index has no sprite list");
 
-    const IoResult<std::vector<std::uint8_t>> bytes = readFile(image->get<std::string>());
+    const Result<std::vector<std::uint8_t>> bytes = readFile(image->get<std::string>());
     if (!bytes.Ok()) return AtlasResult::Failure(context + bytes.error);
-    IoResult<RgbaImage> pixels = DecodePng(bytes.value);
+    Result<RgbaImage> pixels = DecodePng(bytes.value);
     if (!pixels.Ok()) return AtlasResult::Failure(context + pixels.error);
     const int width = pixels.value.width;
     const int height = pixels.value.height;

@@ -63,23 +63,23 @@ void Preferences::SetFloat(const std::string& key, float value) { entries_[key] 
 void Preferences::DeleteKey(const std::string& key) { entries_.erase(key); }
 void Preferences::DeleteAll() { entries_.clear(); }
 
-IoStatus Preferences::Save() {
-    IoStatus status = WriteFile();
+Status Preferences::Save() {
+    Status status = WriteFile();
     if (!status.Ok()) Log::Error("Failed to save preferences. Reason: " + status.error);
     return status;
 }
 
-IoStatus Preferences::WriteFile() const {
-    if (fileInTheWay_) return IoStatus::Failure("not replacing " + filePath_ + ", which could be neither read nor set aside");
-    IoResult<std::string> text = EncodePreferences(entries_);
-    if (!text.Ok()) return IoStatus::Failure(text.error);
+Status Preferences::WriteFile() const {
+    if (fileInTheWay_) return Status::Failure("not replacing " + filePath_ + ", which could be neither read nor set aside");
+    Result<std::string> text = EncodePreferences(entries_);
+    if (!text.Ok()) return Status::Failure(text.error);
     // A file the next start would refuse to read would lose everything in it.
     if (text.value.size() > kMaxFileBytes) {
-        return IoStatus::Failure("the preferences take " + std::to_string(text.value.size()) + " bytes, more than the " +
+        return Status::Failure("the preferences take " + std::to_string(text.value.size()) + " bytes, more than the " +
                                  std::to_string(kMaxFileBytes) + " a preferences file may hold");
     }
     std::string folder = std::filesystem::path(filePath_).parent_path().string();
-    IoStatus created = CreateDirectory(folder.empty() ? "." : folder);
+    Status created = CreateDirectory(folder.empty() ? "." : folder);
     if (!created.Ok()) return created;
     return WriteFileDurably(filePath_, text.value);
 }
@@ -88,7 +88,7 @@ void Preferences::Load() {
     entries_.clear();
     fileInTheWay_ = false;
     if (!PathTaken(filePath_)) return;
-    IoResult<std::string> text = ReadStoredText(filePath_, kMaxFileBytes);
+    Result<std::string> text = ReadStoredText(filePath_, kMaxFileBytes);
     if (!text.Ok()) return SetAside(text.error);
     DecodedPreferences decoded = DecodePreferences(text.value);
     entries_ = std::move(decoded.entries);
@@ -101,7 +101,7 @@ void Preferences::Load() {
 void Preferences::SetAside(const std::string& problem) {
     std::string aside;
     for (int n = 1; aside.empty() || PathTaken(aside); ++n) aside = filePath_ + ".damaged-" + std::to_string(n);
-    IoStatus moved = MoveFile(filePath_, aside);
+    Status moved = MoveFile(filePath_, aside);
     if (moved.Ok()) {
         Log::Error("Failed to load preferences. Reason: " + problem + "; kept the file as " + aside + " and read " +
                    std::to_string(entries_.size()) + " entries from it");

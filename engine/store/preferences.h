@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/store/preferences_file.h"
 
 namespace kivo {
@@ -41,7 +41,7 @@ public:
     // synced, renamed over the old one, the folder synced), creating the folder if needed.
     // On failure the old file stays as it was, the error is logged and returned, and the
     // values stay in memory for the next Save.
-    IoStatus Save();
+    Status Save();
 
     // Replaces the values with the file's. A missing file gives an empty store. A damaged or
     // unreadable file is set aside as "<file>.damaged-N" (kept, never deleted) with an error
@@ -58,7 +58,7 @@ public:
 private:
     template <typename T>
     T Get(const std::string& key, T defaultValue) const;
-    IoStatus WriteFile() const;
+    Status WriteFile() const;
     void SetAside(const std::string& problem);
 
     std::string filePath_;

@@ -204,7 +204,7 @@ void Salvage(std::string_view text, DecodedPreferences& decoded) {
 
 }  // namespace
 
-IoResult<std::string> EncodePreferences(const PreferenceEntries& entries) {
+Result<std::string> EncodePreferences(const PreferenceEntries& entries) {
     Json list = Json::array();
     for (const auto& [key, value] : entries) {
         Json entry = Json::object();
@@ -214,9 +214,9 @@ IoResult<std::string> EncodePreferences(const PreferenceEntries& entries) {
     }
     Json document = {{"kivoPreferences", kFormatVersion}, {"entries", std::move(list)}};
     try {
-        return IoResult<std::string>::Success(document.dump(1) + "\n");
+        return Result<std::string>::Success(document.dump(1) + "\n");
     } catch (const Json::exception& error) {
-        return IoResult<std::string>::Failure(std::string("Could not encode preferences: ") + error.what());
+        return Result<std::string>::Failure(std::string("Could not encode preferences: ") + error.what());
     }
 }
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -20,7 +20,7 @@ using PreferenceEntries = std::map<std::string, PreferenceValue>;
 // "keyBase64" or "stringBase64" instead. A finite float is written as a JSON number, which
 // round-trips bit for bit; NaN and the infinities, which JSON cannot write, go into
 // "floatBits", the eight hex digits of their bit pattern.
-IoResult<std::string> EncodePreferences(const PreferenceEntries& entries);
+Result<std::string> EncodePreferences(const PreferenceEntries& entries);
 
 // What could be read of a preferences file. A damaged file still gives every entry that can
 // be found whole in it: after a cut, after flipped bits, beside an entry of the wrong type.

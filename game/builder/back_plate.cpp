@@ -98,32 +98,32 @@ void AddFacing(std::vector<std::uint32_t>& indices, const std::vector<Vec3>& ver
 
 }  // namespace
 
-IoResult<BackPlateData> ReadBackPlate(std::string_view name, std::string_view json) {
-    using Result = IoResult<BackPlateData>;
+Result<BackPlateData> ReadBackPlate(std::string_view name, std::string_view json) {
+    using Outcome = Result<BackPlateData>;
     const std::string plate = "Back plate \"" + std::string(name) + "\"";
     const Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return Result::Failure(plate + " is not a JSON object");
+    if (root.is_discarded() || !root.is_object()) return Outcome::Failure(plate + " is not a JSON object");
     BackPlateData data;
     if (const auto board = root.find("board"); board != root.end() && board->is_string()) {
         data.board = board->get<std::string>();
     }
     if (!ReadColor(root.value("color", Json()), data.color)) {
-        return Result::Failure(plate + ": \"color\" is not four channels 0…255");
+        return Outcome::Failure(plate + ": \"color\" is not four channels 0…255");
     }
     if (!ReadVector(root, "camPos", data.camPos) || !ReadVector(root, "platePos", data.platePos) ||
         !ReadVector(root, "plateRot", data.plateRot)) {
-        return Result::Failure(plate + ": camPos, platePos and plateRot must be three numbers each");
+        return Outcome::Failure(plate + ": camPos, platePos and plateRot must be three numbers each");
     }
     if (!ReadFloat(root.value("thickness", Json()), data.thickness) || data.thickness <= 0.0f) {
-        return Result::Failure(plate + ": \"thickness\" is not a positive number");
+        return Outcome::Failure(plate + ": \"thickness\" is not a positive number");
     }
     if (!ReadOutline(root.value("outline", Json()), data.outline)) {
-        return Result::Failure(plate + ": \"outline\" is not a list of at least three points [x, y]");
+        return Outcome::Failure(plate + ": \"outline\" is not a list of at least three points [x, y]");
     }
     if (!ReadTriangles(root.value("triangles", Json()), data.outline.size(), data.triangles)) {
-        return Result::Failure(plate + ": \"triangles\" is not a list of index triples into the outline");
+        return Outcome::Failure(plate + ": \"triangles\" is not a list of index triples into the outline");
     }
-    return Result::Success(std::move(data));
+    return Outcome::Success(std::move(data));
 }
 
 std::shared_ptr<Mesh> BackPlateMesh(const BackPlateData& plate) {
@@ -185,9 +185,9 @@ GameObject* BuildBackPlate(const BackPlateAsset& plate, Scene& scene) {
 void RegisterBackPlateKind(AssetLoader& loader) {
     loader.RegisterObjectKind<BackPlateAsset>(
         kBackPlateKind,
-        [](const AssetSource& source) -> IoResult<std::shared_ptr<BackPlateAsset>> {
-            IoResult<BackPlateData> data = ReadBackPlate(source.address, source.text());
-            if (!data.Ok()) return IoResult<std::shared_ptr<BackPlateAsset>>::Failure(data.error);
+        [](const AssetSource& source) -> Result<std::shared_ptr<BackPlateAsset>> {
+            Result<BackPlateData> data = ReadBackPlate(source.address, source.text());
+            if (!data.Ok()) return Result<std::shared_ptr<BackPlateAsset>>::Failure(data.error);
             auto asset = std::make_shared<BackPlateAsset>();
             asset->data = std::move(data.value);
             asset->mesh = BackPlateMesh(asset->data);
@@ -197,7 +197,7 @@ void RegisterBackPlateKind(AssetLoader& loader) {
             asset->darkMaterial = std::make_shared<Material>("BackPlate Dark " + asset->data.board);
             asset->darkMaterial->SetColor(
                 Color{color.r * kDarkTint.r, color.g * kDarkTint.g, color.b * kDarkTint.b, color.a});
-            return IoResult<std::shared_ptr<BackPlateAsset>>::Success(std::move(asset));
+            return Result<std::shared_ptr<BackPlateAsset>>::Success(std::move(asset));
         },
         BuildBackPlate);
 }

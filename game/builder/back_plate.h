@@ -9,8 +9,8 @@
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/game_object.h"
+#include "engine/core/result.h"
 #include "engine/core/scene.h"
-#include "engine/io/io_status.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
 #include "engine/render/material.h"
@@ -37,7 +37,7 @@ struct BackPlateData {
 };
 
 // Reads and checks a back plate; an error names the plate and what is wrong.
-IoResult<BackPlateData> ReadBackPlate(std::string_view name, std::string_view json);
+Result<BackPlateData> ReadBackPlate(std::string_view name, std::string_view json);
 
 // The plate as a solid: the face at z = 0 looking at the builder camera (−z), the same face
 // at z = thickness looking away, and the rim between them along the outline.

@@ -113,7 +113,7 @@ void ReadSettingsText(const std::string& path, const std::string& text, CreatorS
 void ReadFile(const std::string& path, CreatorSettings& settings) {
     if (!FileExists(path)) return;
     WarnIfOthersMayRead(path);
-    IoResult<std::string> text = ReadStoredText(path, kMaxSettingsFileBytes);
+    Result<std::string> text = ReadStoredText(path, kMaxSettingsFileBytes);
     if (!text.Ok()) {
         Log::Error("Failed to load file. Reason: " + text.error);
         return;

@@ -33,7 +33,7 @@ Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, 
                         kSubject,
                         kBody,
                         {std::move(txtPath), std::move(lightImgPath), std::move(darkImagePath)}};
-    IoStatus result = StartSending(std::move(message));
+    Status result = StartSending(std::move(message));
     if (result.Ok()) {
         const std::shared_ptr<Sending> sending = sending_;
         // Stopped before the answer (its object switched off), this routine tells nobody how
@@ -59,16 +59,16 @@ Routine SendMail::ReturnToTandry(std::string txtPath, std::string lightImgPath, 
     SetActiveIfAlive(errorDetected ? errorDialog : patternConfirmation, true);
 }
 
-IoStatus SendMail::StartSending(MailMessage message) {
-    if (!smtpServer) return IoStatus::Failure("the creator mode is off, so no mail is sent");
+Status SendMail::StartSending(MailMessage message) {
+    if (!smtpServer) return Status::Failure("the creator mode is off, so no mail is sent");
     if (worker_.joinable()) {
-        if (!sending_->cancel) return IoStatus::Failure("a pattern is being sent already");
+        if (!sending_->cancel) return Status::Failure("a pattern is being sent already");
         // Called off when its routine stopped: it ends at its next progress check, if it has not
         // already.
         worker_.join();
     }
     if (std::string missing = MissingMailSetting(mailSettings); !missing.empty()) {
-        return IoStatus::Failure(std::move(missing));
+        return Status::Failure(std::move(missing));
     }
     // Port 587 unless a test's environment points the mail step at a server of its own.
     smtpServer->host = mailSettings.host;
@@ -85,7 +85,7 @@ IoStatus SendMail::StartSending(MailMessage message) {
         SecretMemory::Wipe(client.password);
         sending->done = true;
     });
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 void SendMail::StopSending() {

@@ -8,8 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/result.h"
 #include "engine/core/routine.h"
-#include "engine/io/io_status.h"
 #include "engine/net/smtp_client.h"
 #include "game/creator/creator_settings.h"
 
@@ -53,11 +53,11 @@ private:
     struct Sending {
         std::atomic<bool> cancel{false};
         std::atomic<bool> done{false};
-        IoStatus result;
+        Status result;
     };
 
     // Starts the worker, or says why the message cannot be sent.
-    IoStatus StartSending(MailMessage message);
+    Status StartSending(MailMessage message);
     void StopSending();
 
     std::shared_ptr<Sending> sending_;

@@ -114,7 +114,7 @@ void PatternCreator::Awake() {
     dirInfo = patternSavePath + patternsFolder;
     // Only where the creator mode is offered: a child's data folder gets no empty export folder.
     if (!sendMail || !sendMail->enablePatternSave) return;
-    if (const IoStatus made = CreateDirectory(dirInfo); !made.Ok()) Log::Error("ERROR: " + made.error);
+    if (const Status made = CreateDirectory(dirInfo); !made.Ok()) Log::Error("ERROR: " + made.error);
 }
 
 void PatternCreator::OnDestroy() {
@@ -205,7 +205,7 @@ std::string PatternCreator::GetFileNameForPatternComponent(const std::string& in
 Routine PatternCreator::TakeAndSaveScreenShot(std::string fullPathWithFileName) {
     co_await EndOfFrame();
     const std::shared_ptr<Texture> screen = ScreenCapture::CaptureScreenshotAsTexture();
-    IoStatus written = WritePngFile(fullPathWithFileName, screen->width(), screen->height(), screen->pixels());
+    Status written = WritePngFile(fullPathWithFileName, screen->width(), screen->height(), screen->pixels());
     co_await AwaitWritten(std::move(fullPathWithFileName), std::move(written));
 }
 
@@ -213,13 +213,13 @@ Routine PatternCreator::SavePatternConfiguration(std::string fullPathWithFileNam
     std::vector<PatternBead> beads;
     beads.reserve(patternDict.Count());
     for (const auto& [key, colour] : patternDict) beads.push_back({key, colour});
-    IoStatus written = WriteFileDurably(fullPathWithFileName, WritePatternConfig(ExportedPegBoard(), usedColors, beads));
+    Status written = WriteFileDurably(fullPathWithFileName, WritePatternConfig(ExportedPegBoard(), usedColors, beads));
     co_await AwaitWritten(std::move(fullPathWithFileName), std::move(written));
 }
 
 // Waiting for a file whose write failed would hold the export for ever: the failure is logged,
 // and the mail step then fails on the missing attachment and shows the error dialog.
-Routine PatternCreator::AwaitWritten(std::string path, IoStatus written) {
+Routine PatternCreator::AwaitWritten(std::string path, Status written) {
     if (!written.Ok()) {
         Log::Error("ERROR: " + written.error);
         co_return;

@@ -6,10 +6,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/result.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
 #include "engine/io/date_time.h"
-#include "engine/io/io_status.h"
 #include "engine/math/color.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -111,7 +111,7 @@ private:
     // Marks a position unless this run has marked it already.
     void MarkError(const Vec3& location, const Vec3& marker);
     // Waits until a written file exists; a write that failed is reported and not waited for.
-    Routine AwaitWritten(std::string path, IoStatus written);
+    Routine AwaitWritten(std::string path, Status written);
     // The board file shown: the free board of the shared context, or the opened pattern's.
     const std::string& ExportedPegBoard() const;
     // Keeps the designer's touches off the board and the buttons while an export runs.

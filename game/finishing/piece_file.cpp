@@ -24,11 +24,11 @@ std::string WithSlash(const std::string& folder) {
 std::string PearlSavePath() { return PersistentDataPath() + "/Pearls/"; }
 
 bool OpenPieceFolder(const std::string& folder) {
-    if (const IoStatus made = CreateDirectory(folder); !made.Ok()) {
+    if (const Status made = CreateDirectory(folder); !made.Ok()) {
         Log::Error("Could not open the piece folder. Reason: " + made.error);
         return false;
     }
-    if (const IoStatus removed = RemoveStaleTemporaries(folder); !removed.Ok()) Log::Warning(removed.error);
+    if (const Status removed = RemoveStaleTemporaries(folder); !removed.Ok()) Log::Warning(removed.error);
     return true;
 }
 
@@ -47,7 +47,7 @@ bool WritePieceFileAs(const std::string& fileName, const SimpleData& data) {
         return false;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(stream.bytes.data()), stream.bytes.size());
-    if (const IoStatus written = WriteFileDurably(fileName, bytes); !written.Ok()) {
+    if (const Status written = WriteFileDurably(fileName, bytes); !written.Ok()) {
         Log::Error("Failed to save file. Reason: " + written.error);
         return false;
     }

@@ -54,7 +54,7 @@ void PopulateGallery::Awake() {
         if (!listed.Ok()) Log::Error(listed.error);
         numberOfGalleryItems_ = static_cast<std::int32_t>(listed.value.size());
     } else {
-        if (const IoStatus created = CreateDirectory(pearlPath); !created.Ok()) Log::Error(created.error);
+        if (const Status created = CreateDirectory(pearlPath); !created.Ok()) Log::Error(created.error);
         numberOfGalleryItems_ = 0;
     }
 
@@ -169,7 +169,7 @@ Ref<GameObject> PopulateGallery::ReturnFirstObj() const {
 void PopulateGallery::RemovePearlObj(GameObject* obj, const std::string& fileName) {
     std::erase(sortedNames, fileName);
     std::erase_if(pearlList, [obj](const Ref<GameObject>& piece) { return piece == obj; });
-    if (const IoStatus deleted = DeleteFile(fileName); !deleted.Ok()) {
+    if (const Status deleted = DeleteFile(fileName); !deleted.Ok()) {
         Log::Error("Failed to delete file. Reason: " + deleted.error);
     }
     if (obj != nullptr) gameObject().world().Destroy(obj);
@@ -201,7 +201,7 @@ Routine PopulateGallery::DeactivateLock() {
 
 GameObject* PopulateGallery::LoadSimpleMesh(const std::string& path) {
     simpleData = SimpleData{};
-    const IoResult<std::vector<std::uint8_t>> bytes = ReadStoredBytes(path, kMaxPieceFileBytes);
+    const Result<std::vector<std::uint8_t>> bytes = ReadStoredBytes(path, kMaxPieceFileBytes);
     if (!bytes.Ok()) {
         Log::Error("Failed to load file. Reason: " + bytes.error);
         return nullptr;

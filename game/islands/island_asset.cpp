@@ -15,7 +15,7 @@ namespace kivo {
 namespace {
 
 using Json = nlohmann::json;
-using Result = IoResult<IslandAsset>;
+using Outcome = Result<IslandAsset>;
 
 // Far beyond any island; more is damaged data.
 constexpr std::size_t kMaxPacks = 200;
@@ -45,8 +45,8 @@ bool ReadString(const Json& json, const char* name, std::string& out) {
     return !out.empty();
 }
 
-IoResult<IslandPackData> ReadPack(const Json& json) {
-    using PackResult = IoResult<IslandPackData>;
+Result<IslandPackData> ReadPack(const Json& json) {
+    using PackResult = Result<IslandPackData>;
     IslandPackData pack;
     if (!json.is_object() || !ReadString(json, "name", pack.name)) return PackResult::Failure("a pack has no name");
     const auto fail = [&](const std::string& why) { return PackResult::Failure("pack \"" + pack.name + "\" " + why); };
@@ -135,30 +135,30 @@ void AddPack(Scene& scene, const IslandAsset& island, const IslandPackData& data
 
 }  // namespace
 
-IoResult<IslandAsset> ReadIslandAsset(std::string_view name, std::string_view json, const ReadRelatedFile& readFile) {
+Result<IslandAsset> ReadIslandAsset(std::string_view name, std::string_view json, const ReadRelatedFile& readFile) {
     const std::string label = "island \"" + std::string(name) + "\"";
     const Json root = Json::parse(json, nullptr, false);
-    if (!root.is_object()) return Result::Failure(label + " is not a JSON object");
+    if (!root.is_object()) return Outcome::Failure(label + " is not a JSON object");
     IslandAsset island;
     if (!ReadString(root, "island", island.island) || !ReadFloat(root, "width", island.size.x) ||
         !ReadFloat(root, "height", island.size.y) || island.size.x <= 0.0f || island.size.y <= 0.0f) {
-        return Result::Failure(label + " has no name or size");
+        return Outcome::Failure(label + " has no name or size");
     }
     const auto atlas = root.find("atlas");
-    if (atlas == root.end() || !atlas->is_object()) return Result::Failure(label + " has no atlas");
-    IoResult<std::shared_ptr<SpriteAtlas>> decoded = DecodeSpriteAtlas(island.island, atlas->dump(), readFile);
-    if (!decoded.Ok()) return Result::Failure(label + ": " + decoded.error);
+    if (atlas == root.end() || !atlas->is_object()) return Outcome::Failure(label + " has no atlas");
+    Result<std::shared_ptr<SpriteAtlas>> decoded = DecodeSpriteAtlas(island.island, atlas->dump(), readFile);
+    if (!decoded.Ok()) return Outcome::Failure(label + ": " + decoded.error);
     island.atlas = std::move(decoded.value);
     const auto packs = root.find("packs");
     if (packs == root.end() || !packs->is_array() || packs->size() > kMaxPacks) {
-        return Result::Failure(label + " has no list of packs");
+        return Outcome::Failure(label + " has no list of packs");
     }
     for (const Json& entry : *packs) {
-        IoResult<IslandPackData> pack = ReadPack(entry);
-        if (!pack.Ok()) return Result::Failure(label + ": " + pack.error);
+        Result<IslandPackData> pack = ReadPack(entry);
+        if (!pack.Ok()) return Outcome::Failure(label + ": " + pack.error);
         island.packs.push_back(std::move(pack.value));
     }
-    return Result::Success(std::move(island));
+    return Outcome::Success(std::move(island));
 }
 
 // The island's rectangle hangs from its left edge, so that at the scroll view's left edge
@@ -176,11 +176,11 @@ GameObject* BuildIsland(const IslandAsset& island, Scene& scene) {
 void RegisterIslandKind(AssetLoader& loader) {
     loader.RegisterObjectKind<IslandAsset>(
         kIslandKind,
-        [](const AssetSource& source) -> IoResult<std::shared_ptr<IslandAsset>> {
+        [](const AssetSource& source) -> Result<std::shared_ptr<IslandAsset>> {
             const auto readFile = [&source](const std::string& path) { return source.ReadRelated(path); };
-            IoResult<IslandAsset> island = ReadIslandAsset(source.address, source.text(), readFile);
-            if (!island.Ok()) return IoResult<std::shared_ptr<IslandAsset>>::Failure(island.error);
-            return IoResult<std::shared_ptr<IslandAsset>>::Success(std::make_shared<IslandAsset>(std::move(island.value)));
+            Result<IslandAsset> island = ReadIslandAsset(source.address, source.text(), readFile);
+            if (!island.Ok()) return Result<std::shared_ptr<IslandAsset>>::Failure(island.error);
+            return Result<std::shared_ptr<IslandAsset>>::Success(std::make_shared<IslandAsset>(std::move(island.value)));
         },
         BuildIsland);
 }

@@ -7,8 +7,8 @@
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/game_object.h"
+#include "engine/core/result.h"
 #include "engine/core/scene.h"
-#include "engine/io/io_status.h"
 #include "engine/math/types.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_atlas_decoder.h"
@@ -48,7 +48,7 @@ struct IslandAsset {
 
 // Reads and checks an island; an error names the island and what is wrong. Pattern names
 // become addresses and file names, so one with a path separator or ".." is refused.
-IoResult<IslandAsset> ReadIslandAsset(std::string_view name, std::string_view json, const ReadRelatedFile& readFile);
+Result<IslandAsset> ReadIslandAsset(std::string_view name, std::string_view json, const ReadRelatedFile& readFile);
 
 // The island's objects: its picture, sized to the island, holding every pack as a
 // ContentContainer (picture and button, glow behind, bead row below) with a fresh copy of

@@ -23,7 +23,7 @@ constexpr float kEndWidth = 56.0f;
 
 void PhotoKeptCue::Show(const std::string& photoFile) {
     if (!thumbnail || !picture || !album) return;
-    IoResult<RgbaImage> photo = ReadPngFile(photoFile);
+    Result<RgbaImage> photo = ReadPngFile(photoFile);
     if (!photo.Ok()) {
         Log::Error("The kept photo cannot be shown: " + photo.error);
         return;

@@ -21,7 +21,7 @@ namespace kivo {
 void TakeScreenshot::Start() {
     photoPath = PersistentDataPath() + "/Photo/";
     if (!DirectoryExists(photoPath)) {
-        const IoStatus created = CreateDirectory(photoPath);
+        const Status created = CreateDirectory(photoPath);
         if (!created.Ok()) Log::Error("Failed to create the photo folder. Reason: " + created.error);
     }
     if (flash) flash->gameObject().SetActive(false);
@@ -39,7 +39,7 @@ Routine TakeScreenshot::DoScreenshot() {
     // An old file left in place would pass for the new capture, and the album would get the
     // last photo again.
     if (FileExists(PhotoFile())) {
-        const IoStatus deleted = DeleteFile(PhotoFile());
+        const Status deleted = DeleteFile(PhotoFile());
         if (!deleted.Ok()) {
             Log::Error("Failed to delete the last photo. Reason: " + deleted.error);
             Finish();

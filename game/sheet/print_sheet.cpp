@@ -26,7 +26,7 @@ constexpr std::size_t kMaxSheetBytes = 64 * 1024 * 1024;
 }  // namespace
 
 void PrintSheet::PrintPiece(const std::string& pieceFile) {
-    const IoResult<std::vector<std::uint8_t>> bytes = ReadStoredBytes(pieceFile, kMaxPieceFileBytes);
+    const Result<std::vector<std::uint8_t>> bytes = ReadStoredBytes(pieceFile, kMaxPieceFileBytes);
     const SimpleDataReadResult piece =
         bytes.Ok() ? ReadSimpleDataStream(bytes.value) : SimpleDataReadResult{std::nullopt, bytes.error};
     if (!piece.data) {
@@ -49,15 +49,15 @@ void PrintSheet::PrintPattern(const std::string& patternName, bool grayscale) {
 void PrintSheet::Print(const BeadSheet& sheet) {
     // Drawn in the data folder first, so that the documents folder only ever gets whole sheets.
     const std::string draft = PersistentDataPath() + "/Sheet/" + fileName;
-    if (const IoStatus made = CreateDirectory(PersistentDataPath() + "/Sheet"); !made.Ok()) {
+    if (const Status made = CreateDirectory(PersistentDataPath() + "/Sheet"); !made.Ok()) {
         Log::Error("Failed to save the sheet. Reason: " + made.error);
         return;
     }
-    if (const IoStatus written = WriteSheetPdf(sheet, PaperFromEnvironment(), draft); !written.Ok()) {
+    if (const Status written = WriteSheetPdf(sheet, PaperFromEnvironment(), draft); !written.Ok()) {
         Log::Error("Failed to save the sheet. Reason: " + written.error);
         return;
     }
-    const IoResult<std::string> saved =
+    const Result<std::string> saved =
         UserFolders::SaveFreshCopy(draft, UserFolders::DocumentsFolder() + "/" + kFolder, fileName, kMaxSheetBytes);
     if (!saved.Ok()) {
         Log::Error("Failed to save the sheet. Reason: " + saved.error);

@@ -310,7 +310,7 @@ Paper PaperFromEnvironment() {
     return Paper::A4;
 }
 
-IoStatus WriteSheetPdf(const BeadSheet& sheet, Paper paper, const std::string& path) {
+Status WriteSheetPdf(const BeadSheet& sheet, Paper paper, const std::string& path) {
     const PaperSize size = SizeOf(paper);
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), size.widthMm * kPointsPerMm, size.heightMm * kPointsPerMm);
     cairo_t* cr = cairo_create(surface);
@@ -352,9 +352,9 @@ IoStatus WriteSheetPdf(const BeadSheet& sheet, Paper paper, const std::string& p
     cairo_debug_reset_static_data();
     FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
-        return IoStatus::Failure("cannot write the sheet " + path + ": " + cairo_status_to_string(status));
+        return Status::Failure("cannot write the sheet " + path + ": " + cairo_status_to_string(status));
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace kivo

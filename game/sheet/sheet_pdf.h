@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "game/sheet/bead_sheet.h"
 
 namespace kivo {
@@ -24,6 +24,6 @@ Paper PaperFromEnvironment();
 // The sheet as a PDF: the board at true size for midi beads (kSheetPegPitchMm between pegs),
 // every bead a filled circle in its colour with its colour's mark, over as many pages as it
 // needs with marks where neighbouring pages overlap, then the legend.
-IoStatus WriteSheetPdf(const BeadSheet& sheet, Paper paper, const std::string& path);
+Status WriteSheetPdf(const BeadSheet& sheet, Paper paper, const std::string& path);
 
 }  // namespace kivo

@@ -34,9 +34,9 @@ std::vector<Vec2> PlateOutlineOnBoard(const BackPlateData& plate) {
 }
 
 std::optional<BackPlateData> ReadPlate(const AssetCatalog& catalog, std::string_view board) {
-    IoResult<std::string> json = catalog.ReadTextNow("Pegboards/" + std::string(board));
+    Result<std::string> json = catalog.ReadTextNow("Pegboards/" + std::string(board));
     if (!json.Ok()) return std::nullopt;
-    IoResult<BackPlateData> plate = ReadBackPlate(board, json.value);
+    Result<BackPlateData> plate = ReadBackPlate(board, json.value);
     if (!plate.Ok()) return std::nullopt;
     return plate.value;
 }
@@ -78,7 +78,7 @@ std::optional<std::vector<SheetBead>> BeadsOnBoard(const SimpleData& piece, cons
 }  // namespace
 
 std::optional<SheetBoard> ReadSheetBoard(const AssetCatalog& catalog, std::string_view boardFile, float scaleFactor) {
-    IoResult<std::string> text = ReadStoredText(StreamingAssetsPath() + "/SVG/" + std::string(boardFile), kMaxPegLayoutBytes);
+    Result<std::string> text = ReadStoredText(StreamingAssetsPath() + "/SVG/" + std::string(boardFile), kMaxPegLayoutBytes);
     std::string error;
     std::optional<PegLayout> layout;
     if (text.Ok()) layout = ReadPegLayout(boardFile, text.value, scaleFactor, error);
@@ -97,7 +97,7 @@ std::optional<SheetBoard> ReadSheetBoard(const AssetCatalog& catalog, std::strin
 
 std::vector<SheetBoard> ReadAllSheetBoards(const AssetCatalog& catalog, float scaleFactor) {
     std::vector<SheetBoard> boards;
-    IoResult<std::vector<std::string>> files = ListFiles(StreamingAssetsPath() + "/SVG", "*.svg");
+    Result<std::vector<std::string>> files = ListFiles(StreamingAssetsPath() + "/SVG", "*.svg");
     if (!files.Ok()) {
         Log::Error("Failed to load file. Reason: " + files.error);
         return boards;
@@ -142,7 +142,7 @@ BeadSheet SheetFromPiece(const SimpleData& piece, std::span<const SheetBoard> bo
 }
 
 std::optional<PatternConfig> ReadPatternNow(const AssetCatalog& catalog, std::string_view patternName) {
-    IoResult<std::string> text = catalog.ReadTextNow("Patterns/" + std::string(patternName));
+    Result<std::string> text = catalog.ReadTextNow("Patterns/" + std::string(patternName));
     std::string error;
     std::optional<PatternConfig> pattern;
     if (text.Ok()) pattern = ReadPatternConfig(patternName, text.value, error);

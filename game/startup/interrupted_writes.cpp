@@ -13,7 +13,7 @@ namespace kivo {
 namespace {
 
 void RemoveStaleTemporariesOrWarn(const std::string& folder) {
-    if (const IoStatus removed = RemoveStaleTemporaries(folder); !removed.Ok()) Log::Warning(removed.error);
+    if (const Status removed = RemoveStaleTemporaries(folder); !removed.Ok()) Log::Warning(removed.error);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "engine/io/files.h"
 #include "game/islands/island_asset.h"
-#include "tools/patterns/pack_list.h"
 #include "tests/content/built_content.h"
+#include "tools/patterns/pack_list.h"
 
 namespace kivo {
 namespace {
@@ -24,7 +24,7 @@ TEST_P(IslandAssetContentTest, TheIslandCarriesItsPacksInOrderWithTheirInitialSt
     const std::string file = kContentDir + "/islands/" + island + ".json";
     const auto text = ReadAllText(file);
     ASSERT_TRUE(text.Ok()) << text.error;
-    const IoResult<IslandAsset> asset = ReadIslandAsset("Islands/" + island, text.value, [&](const std::string& image) {
+    const Result<IslandAsset> asset = ReadIslandAsset("Islands/" + island, text.value, [&](const std::string& image) {
         return ReadAllBytes(std::filesystem::path(file).parent_path().string() + "/" + image);
     });
     ASSERT_TRUE(asset.Ok()) << asset.error;
@@ -33,7 +33,7 @@ TEST_P(IslandAssetContentTest, TheIslandCarriesItsPacksInOrderWithTheirInitialSt
 
     const auto source = ReadAllText(kContentSourceDir + "/islands/" + island + ".packs");
     ASSERT_TRUE(source.Ok()) << source.error;
-    const IoResult<PackList> list = ParsePackList(island, source.value);
+    const Result<PackList> list = ParsePackList(island, source.value);
     ASSERT_TRUE(list.Ok()) << list.error;
     ASSERT_EQ(asset.value.packs.size(), list.value.packs.size());
     const Vec2 half = asset.value.size * 0.5f;

@@ -140,10 +140,10 @@ protected:
     static void SetUpTestSuite() {
         const std::string path = kContentDir + "/catalog.json";
         catalog_ = new AssetCatalog;
-        const IoStatus loaded = catalog_->LoadFile(path);
+        const Status loaded = catalog_->LoadFile(path);
         ASSERT_TRUE(loaded.Ok()) << loaded.error << " (the content build writes it)";
         sounds_ = new std::map<std::string, Sound>;
-        const IoResult<std::string> text = ReadAllText(path);
+        const Result<std::string> text = ReadAllText(path);
         const nlohmann::json document = nlohmann::json::parse(text.value);
         for (const nlohmann::json& entry : document.at("assets")) {
             const std::string kind = entry.at("kind");

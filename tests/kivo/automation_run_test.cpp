@@ -40,7 +40,7 @@ TEST_F(AutomationRunTest, AScriptDrivesTheGameToItsEndAndLeavesItsFiles) {
         "dump tree tree.json\n",
         "--size 320x200 --frame-stats stats.txt");
     ASSERT_EQ(status, 0) << Err();
-    const IoResult<RgbaImage> shot = ReadPngFile(folder / "shots/start.png");
+    const Result<RgbaImage> shot = ReadPngFile(folder / "shots/start.png");
     ASSERT_TRUE(shot.Ok()) << shot.error;
     EXPECT_EQ(shot.value.width, 320);
     EXPECT_EQ(shot.value.height, 200);

@@ -42,7 +42,7 @@ protected:
 TEST_F(DemoRunTest, PlaysTheFreeBoardLoopInADataFolderOfItsOwn) {
     ASSERT_EQ(status_, 0) << Err();
     for (const char* name : kDemoScreenshots) {
-        const IoResult<RgbaImage> shot = ReadPngFile(Shot(name));
+        const Result<RgbaImage> shot = ReadPngFile(Shot(name));
         ASSERT_TRUE(shot.Ok()) << name << ": " << shot.error;
         EXPECT_EQ(shot.value.width, 320) << name;
     }
@@ -57,7 +57,7 @@ TEST_F(DemoRunTest, LooksAsItDid) {
     ASSERT_EQ(status_, 0) << Err();
     for (const char* name : {"02-beads.png", "03-dark.png", "05-ironed.png"}) {
         SCOPED_TRACE(name);
-        const IoResult<RgbaImage> shot = ReadPngFile(Shot(name));
+        const Result<RgbaImage> shot = ReadPngFile(Shot(name));
         ASSERT_TRUE(shot.Ok()) << shot.error;
         Texture picture;
         picture.Resize(shot.value.width, shot.value.height);

@@ -56,7 +56,7 @@ TEST(FreeBoardLoopTest, AnIronedPieceIsInspectedPhotographedAndDeletedInTheGalle
     for (const char* shot : {"inspection.png", "deleted.png"}) EXPECT_TRUE(ReadPngFile(folder / shot).Ok()) << shot;
     EXPECT_TRUE(FileExists(folder / "data/Photo/photo.png"));
     EXPECT_TRUE(FileExists(folder / "pictures/KIVO/photo.png")) << "the photo went into the album";
-    const IoResult<std::vector<std::string>> pieces = ListFiles(folder / "data/Pearls", "*");
+    const Result<std::vector<std::string>> pieces = ListFiles(folder / "data/Pearls", "*");
     ASSERT_TRUE(pieces.Ok()) << pieces.error;
     EXPECT_TRUE(pieces.value.empty()) << "the piece's file went with it";
 }

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/files.h"
-#include "engine/math/color.h"
 #include "engine/io/png.h"
+#include "engine/math/color.h"
 #include "game/builder/palette_content.h"
 #include "game/builder/pattern_config.h"
 #include "game/finishing/simple_data_stream.h"
@@ -151,7 +151,7 @@ TEST_F(SheetRunTest, APiecesSheetShowsItsBoardAtTrueSizeAndCountsItsBeads) {
     ASSERT_EQ(Run("pdfinfo documents/KIVO/sheet.pdf"), 0) << Errors();
     EXPECT_NE(Output().find("612 x 792 pts (letter)"), std::string::npos) << Output();
 
-    const IoResult<std::vector<std::string>> pieces = ListFiles(folder / "data/Pearls", "*.bytes");
+    const Result<std::vector<std::string>> pieces = ListFiles(folder / "data/Pearls", "*.bytes");
     ASSERT_TRUE(pieces.Ok() && pieces.value.size() == 1u) << pieces.error;
     const SimpleDataReadResult piece = ReadSimpleDataStream(ReadAllBytes(pieces.value[0]).value);
     ASSERT_TRUE(piece.data.has_value()) << piece.error;
@@ -170,7 +170,7 @@ TEST_F(SheetRunTest, APiecesSheetShowsItsBoardAtTrueSizeAndCountsItsBeads) {
 
     // Neighbouring yellow beads of the swipe lie one peg pitch apart on the page: 5 mm.
     ASSERT_EQ(Run("pdftoppm -r " + std::to_string(kDotsPerInch) + " -png -f 1 -l 1 command.pdf page"), 0) << Errors();
-    const IoResult<RgbaImage> page = ReadPngFile(folder / "page-1.png");
+    const Result<RgbaImage> page = ReadPngFile(folder / "page-1.png");
     ASSERT_TRUE(page.Ok()) << page.error;
     const std::vector<std::pair<double, double>> beads = BlotCentres(page.value, kYellow);
     ASSERT_GE(beads.size(), 3u);

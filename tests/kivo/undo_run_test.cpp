@@ -73,7 +73,7 @@ std::vector<std::uint8_t> IronedPiece(const TemporaryFolder& folder, const std::
     const std::string command = "cd '" + folder.path() + "' && '" + KIVO_BINARY + "' --headless --script " + name +
                                 ".txt --data-dir " + name + " --size 1280x800 >" + name + ".out 2>" + name + ".err";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << ReadAllText(folder / (name + ".err")).value;
-    const IoResult<std::vector<std::string>> pieces = ListFiles(folder / (name + "/Pearls"), "*.bytes");
+    const Result<std::vector<std::string>> pieces = ListFiles(folder / (name + "/Pearls"), "*.bytes");
     EXPECT_TRUE(pieces.Ok() && pieces.value.size() == 1u) << name;
     if (!pieces.Ok() || pieces.value.size() != 1u) return {};
     return ReadAllBytes(pieces.value[0]).value;
@@ -92,8 +92,8 @@ TEST(UndoRunTest, TwentyStepsUndoneToTheEmptyBoardAndRedoneIronToTheSamePiece) {
     ASSERT_FALSE(straight.empty());
     EXPECT_EQ(undone, straight);
 
-    const IoResult<RgbaImage> empty = ReadPngFile(folder / "empty.png");
-    const IoResult<RgbaImage> back = ReadPngFile(folder / "undone.png");
+    const Result<RgbaImage> empty = ReadPngFile(folder / "empty.png");
+    const Result<RgbaImage> back = ReadPngFile(folder / "undone.png");
     ASSERT_TRUE(empty.Ok() && back.Ok());
     ASSERT_EQ(empty.value.width, back.value.width);
     // The board and the controls, left of the palette, which the drags have scrolled.

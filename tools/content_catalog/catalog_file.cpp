@@ -7,24 +7,24 @@
 namespace kivo {
 namespace {
 
-IoStatus CreateFolderOf(const std::string& path) {
+Status CreateFolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? IoStatus::Success() : CreateDirectory(folder);
+    return folder.empty() ? Status::Success() : CreateDirectory(folder);
 }
 
 }  // namespace
 
-IoStatus WriteGeneratedFile(const std::string& path, std::string_view text) {
-    if (IoStatus created = CreateFolderOf(path); !created.Ok()) return created;
+Status WriteGeneratedFile(const std::string& path, std::string_view text) {
+    if (Status created = CreateFolderOf(path); !created.Ok()) return created;
     return WriteAllText(path, text);
 }
 
-IoStatus WriteGeneratedFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (IoStatus created = CreateFolderOf(path); !created.Ok()) return created;
+Status WriteGeneratedFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (Status created = CreateFolderOf(path); !created.Ok()) return created;
     return WriteAllBytes(path, bytes);
 }
 
-IoStatus WriteCatalogFile(const std::string& path, const nlohmann::json& entries) {
+Status WriteCatalogFile(const std::string& path, const nlohmann::json& entries) {
     return WriteGeneratedFile(path, nlohmann::json{{"assets", entries}}.dump(2) + "\n");
 }
 

@@ -22,26 +22,26 @@ namespace {
 // Where each address came from, for the message when another fragment claims it.
 using Claims = std::map<std::string, std::string>;
 
-IoStatus AddFragment(const std::string& fragment, const std::string& root, Claims& claims, nlohmann::json& assets) {
-    IoResult<std::string> text = ReadAllText(fragment);
-    if (!text.Ok()) return IoStatus::Failure(text.error);
+Status AddFragment(const std::string& fragment, const std::string& root, Claims& claims, nlohmann::json& assets) {
+    Result<std::string> text = ReadAllText(fragment);
+    if (!text.Ok()) return Status::Failure(text.error);
     // The game's own reader decides what a valid entry is.
     AssetCatalog check;
-    if (IoStatus parsed = check.Parse(text.value); !parsed.Ok()) return IoStatus::Failure(fragment + ": " + parsed.error);
+    if (Status parsed = check.Parse(text.value); !parsed.Ok()) return Status::Failure(fragment + ": " + parsed.error);
     const nlohmann::json document = nlohmann::json::parse(text.value);
     for (const nlohmann::json& entry : document.at("assets")) {
         const std::string address = entry.at("address").get<std::string>();
         const std::string file = entry.at("file").get<std::string>();
         if (!FileExists(root + "/" + file)) {
-            return IoStatus::Failure(fragment + ": \"" + address + "\" names " + file + ", which was not generated");
+            return Status::Failure(fragment + ": \"" + address + "\" names " + file + ", which was not generated");
         }
         const auto [claim, fresh] = claims.emplace(address, fragment);
         if (!fresh) {
-            return IoStatus::Failure(fragment + ": the address \"" + address + "\" is already listed by " + claim->second);
+            return Status::Failure(fragment + ": the address \"" + address + "\" is already listed by " + claim->second);
         }
         assets.push_back(entry);
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 int Run(const std::string& out, const std::vector<std::string>& fragments) {
@@ -50,14 +50,14 @@ int Run(const std::string& out, const std::vector<std::string>& fragments) {
     Claims claims;
     nlohmann::json assets = nlohmann::json::array();
     for (const std::string& fragment : fragments) {
-        if (IoStatus added = AddFragment(fragment, root, claims, assets); !added.Ok()) {
+        if (Status added = AddFragment(fragment, root, claims, assets); !added.Ok()) {
             std::fprintf(stderr, "content_catalog: %s\n", added.error.c_str());
             return 1;
         }
     }
     std::sort(assets.begin(), assets.end(),
               [](const nlohmann::json& a, const nlohmann::json& b) { return a.at("address") < b.at("address"); });
-    if (IoStatus written = WriteCatalogFile(out, assets); !written.Ok()) {
+    if (Status written = WriteCatalogFile(out, assets); !written.Ok()) {
         std::fprintf(stderr, "content_catalog: %s\n", written.error.c_str());
         return 1;
     }

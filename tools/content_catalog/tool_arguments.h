@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -18,6 +18,6 @@ struct ToolArguments {
 
 // Fills what arguments points at from argv[1…]; fails on an option it does not know and on a
 // value option that ends the line without its value.
-IoStatus ParseToolArguments(int argc, char** argv, const ToolArguments& arguments);
+Status ParseToolArguments(int argc, char** argv, const ToolArguments& arguments);
 
 }  // namespace kivo

@@ -9,7 +9,7 @@
 namespace kivo {
 namespace {
 
-using Result = IoResult<IslandLook>;
+using Outcome = Result<IslandLook>;
 
 constexpr float kStandWidth = 250.0f;
 constexpr float kStandHeight = 56.0f;
@@ -135,7 +135,7 @@ RgbaImage ClearImage(int width, int height) {
 
 }  // namespace
 
-IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& palette) {
+Result<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& palette) {
     IslandLook look;
     float repeat = 0.0f;
     const std::map<std::string, std::pair<LookShape::Kind, std::size_t>> shapes{
@@ -146,7 +146,7 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
         {"triangle", {LookShape::Kind::Triangle, 6}}};
     for (const SourceLine& line : SourceLines(text)) {
         const auto fail = [&](const std::string& why) {
-            return Result::Failure("line " + std::to_string(line.number) + ": " + why);
+            return Outcome::Failure("line " + std::to_string(line.number) + ": " + why);
         };
         const std::vector<std::string>& w = line.words;
         const auto colour = [&](const std::string& name, Color32& out) {
@@ -187,7 +187,7 @@ IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& p
             return fail("cannot read \"" + word + "\"");
         }
     }
-    return Result::Success(std::move(look));
+    return Outcome::Success(std::move(look));
 }
 
 RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::vector<Vec2>& standCentres) {

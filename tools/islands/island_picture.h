@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/io/png.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
@@ -46,7 +46,7 @@ struct IslandLook {
     std::vector<LookShape> shapes;
 };
 
-IoResult<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& palette);
+Result<IslandLook> ParseIslandLook(std::string_view text, const BeadPalette& palette);
 
 // The wide picture: the floating island's body, the shapes, and a stand at each place.
 RgbaImage PaintIsland(const IslandLook& look, int width, int height, const std::vector<Vec2>& standCentres);

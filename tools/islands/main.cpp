@@ -34,7 +34,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         .values = {{"--root", &options.root}, {"--out", &options.out}, {"--catalog", &options.catalog}},
         .switches = {},
         .inputs = &options.islands};
-    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+    if (Status parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
         std::fprintf(stderr, "islands: %s\n", parsed.error.c_str());
         return false;
     }
@@ -56,17 +56,17 @@ void Place(RgbaImage& atlas, const RgbaImage& part, int x, int y) {
 constexpr const char* kBadgeAtlas = "IslandBadges";
 constexpr int kBadgeSize = 128;
 
-IoStatus BuildIsland(const Options& options, const BeadPalette& palette, const std::string& island,
+Status BuildIsland(const Options& options, const BeadPalette& palette, const std::string& island,
                      nlohmann::json& entries, std::vector<AtlasSprite>& badges) {
     const std::string source = options.root + "/islands/" + island;
-    IoResult<std::string> packsText = ReadAllText(source + ".packs");
-    if (!packsText.Ok()) return IoStatus::Failure(packsText.error);
-    IoResult<PackList> packs = ParsePackList(island, packsText.value);
-    if (!packs.Ok()) return IoStatus::Failure(island + ".packs " + packs.error);
-    IoResult<std::string> lookText = ReadAllText(source + ".look");
-    if (!lookText.Ok()) return IoStatus::Failure(lookText.error);
-    IoResult<IslandLook> look = ParseIslandLook(lookText.value, palette);
-    if (!look.Ok()) return IoStatus::Failure(island + ".look " + look.error);
+    Result<std::string> packsText = ReadAllText(source + ".packs");
+    if (!packsText.Ok()) return Status::Failure(packsText.error);
+    Result<PackList> packs = ParsePackList(island, packsText.value);
+    if (!packs.Ok()) return Status::Failure(island + ".packs " + packs.error);
+    Result<std::string> lookText = ReadAllText(source + ".look");
+    if (!lookText.Ok()) return Status::Failure(lookText.error);
+    Result<IslandLook> look = ParseIslandLook(lookText.value, palette);
+    if (!look.Ok()) return Status::Failure(island + ".look " + look.error);
 
     badges.push_back({island, PaintBadge(look.value, IslandLayout::kHeight, kBadgeSize)});
     const IslandLayout layout = LayOutPacks(packs.value.packs.size());
@@ -77,34 +77,34 @@ IoStatus BuildIsland(const Options& options, const BeadPalette& palette, const s
     Place(atlas, PaintGlow(Color32{255, 244, 170, 255}, 128), 0, IslandLayout::kHeight);
     Place(atlas, PaintBead(look.value.bead, 32), 128, IslandLayout::kHeight);
 
-    IoResult<std::vector<std::uint8_t>> png = EncodePng(atlas.width, atlas.height, atlas.pixels);
-    if (!png.Ok()) return IoStatus::Failure(png.error);
+    Result<std::vector<std::uint8_t>> png = EncodePng(atlas.width, atlas.height, atlas.pixels);
+    if (!png.Ok()) return Status::Failure(png.error);
     const std::string file = "islands/" + island;
-    if (IoStatus written = WriteGeneratedFile(options.out + "/" + file + ".png", png.value); !written.Ok()) {
+    if (Status written = WriteGeneratedFile(options.out + "/" + file + ".png", png.value); !written.Ok()) {
         return written;
     }
     const std::string json = IslandAssetJson(packs.value, layout, island + ".png").dump(1);
-    if (IoStatus written = WriteGeneratedFile(options.out + "/" + file + ".json", json); !written.Ok()) return written;
+    if (Status written = WriteGeneratedFile(options.out + "/" + file + ".json", json); !written.Ok()) return written;
     entries.push_back({{"address", "Islands/" + island}, {"file", file + ".json"}, {"kind", "island"}});
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 // Every island's badge in one atlas, "Atlasses/IslandBadges": the strip on each island shows
 // the others'.
-IoStatus WriteBadgeAtlas(const Options& options, const std::vector<AtlasSprite>& badges, nlohmann::json& entries) {
+Status WriteBadgeAtlas(const Options& options, const std::vector<AtlasSprite>& badges, nlohmann::json& entries) {
     const std::string tag = kBadgeAtlas;
-    IoResult<AtlasFiles> atlas = PackSpriteAtlas(tag + ".png", badges);
-    if (!atlas.Ok()) return IoStatus::Failure(atlas.error);
+    Result<AtlasFiles> atlas = PackSpriteAtlas(tag + ".png", badges);
+    if (!atlas.Ok()) return Status::Failure(atlas.error);
     const std::string index = "atlases/" + tag + ".json";
-    if (IoStatus written = WriteGeneratedFile(options.out + "/" + index, atlas.value.indexJson); !written.Ok()) {
+    if (Status written = WriteGeneratedFile(options.out + "/" + index, atlas.value.indexJson); !written.Ok()) {
         return written;
     }
-    if (IoStatus written = WriteGeneratedFile(options.out + "/atlases/" + tag + ".png", atlas.value.png);
+    if (Status written = WriteGeneratedFile(options.out + "/atlases/" + tag + ".png", atlas.value.png);
         !written.Ok()) {
         return written;
     }
     entries.push_back({{"address", "Atlasses/" + tag}, {"file", index}, {"kind", "atlas"}});
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 int Run(const Options& options) {
@@ -112,19 +112,19 @@ int Run(const Options& options) {
         std::fprintf(stderr, "islands: %s\n", message.c_str());
         return 1;
     };
-    IoResult<std::string> paletteText = ReadAllText(options.root + "/motifs/palette.colors");
+    Result<std::string> paletteText = ReadAllText(options.root + "/motifs/palette.colors");
     if (!paletteText.Ok()) return fail(paletteText.error);
-    IoResult<BeadPalette> palette = BeadPalette::Parse(paletteText.value);
+    Result<BeadPalette> palette = BeadPalette::Parse(paletteText.value);
     if (!palette.Ok()) return fail(palette.error);
     nlohmann::json entries = nlohmann::json::array();
     std::vector<AtlasSprite> badges;
     for (const std::string& island : options.islands) {
-        if (IoStatus built = BuildIsland(options, palette.value, island, entries, badges); !built.Ok()) {
+        if (Status built = BuildIsland(options, palette.value, island, entries, badges); !built.Ok()) {
             return fail(built.error);
         }
     }
-    if (IoStatus written = WriteBadgeAtlas(options, badges, entries); !written.Ok()) return fail(written.error);
-    if (IoStatus written = WriteCatalogFile(options.catalog, entries); !written.Ok()) return fail(written.error);
+    if (Status written = WriteBadgeAtlas(options, badges, entries); !written.Ok()) return fail(written.error);
+    if (Status written = WriteCatalogFile(options.catalog, entries); !written.Ok()) return fail(written.error);
     return 0;
 }
 

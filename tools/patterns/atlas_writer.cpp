@@ -63,13 +63,13 @@ Layout PlaceOnShelves(std::span<const AtlasSprite> sprites) {
 
 }  // namespace
 
-IoResult<AtlasFiles> PackSpriteAtlas(const std::string& imageFile, std::span<const AtlasSprite> sprites) {
-    using Result = IoResult<AtlasFiles>;
-    if (sprites.empty()) return Result::Failure(imageFile + ": an atlas needs a sprite");
+Result<AtlasFiles> PackSpriteAtlas(const std::string& imageFile, std::span<const AtlasSprite> sprites) {
+    using Outcome = Result<AtlasFiles>;
+    if (sprites.empty()) return Outcome::Failure(imageFile + ": an atlas needs a sprite");
     std::set<std::string> names;
     for (const AtlasSprite& sprite : sprites) {
         if (!names.insert(sprite.name).second)
-            return Result::Failure(imageFile + ": two sprites are named " + sprite.name);
+            return Outcome::Failure(imageFile + ": two sprites are named " + sprite.name);
     }
     const Layout layout = PlaceOnShelves(sprites);
     std::vector<Color32> pixels(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height),
@@ -89,10 +89,10 @@ IoResult<AtlasFiles> PackSpriteAtlas(const std::string& imageFile, std::span<con
                            {"height", image.height},
                            {"pivot", {0.5, 0.5}}});
     }
-    IoResult<std::vector<std::uint8_t>> png = EncodePng(layout.width, layout.height, pixels);
-    if (!png.Ok()) return Result::Failure(imageFile + ": " + png.error);
+    Result<std::vector<std::uint8_t>> png = EncodePng(layout.width, layout.height, pixels);
+    if (!png.Ok()) return Outcome::Failure(imageFile + ": " + png.error);
     const nlohmann::json index{{"image", imageFile}, {"sprites", entries}};
-    return Result::Success({index.dump(1) + "\n", std::move(png.value)});
+    return Outcome::Success({index.dump(1) + "\n", std::move(png.value)});
 }
 
 }  // namespace kivo

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/io/png.h"
 
 namespace kivo {
@@ -25,6 +25,6 @@ struct AtlasFiles {
 // Lays the sprites out on shelves, tallest first, in a near-square texture, each in a cell with a
 // transparent gap so that filtering never takes in a neighbour, pivots in the middle. Names must be
 // distinct.
-IoResult<AtlasFiles> PackSpriteAtlas(const std::string& imageFile, std::span<const AtlasSprite> sprites);
+Result<AtlasFiles> PackSpriteAtlas(const std::string& imageFile, std::span<const AtlasSprite> sprites);
 
 }  // namespace kivo

@@ -17,8 +17,8 @@ bool ReadChannel(const std::string& word, std::uint8_t& channel) {
 
 }  // namespace
 
-IoResult<BeadPalette> BeadPalette::Parse(std::string_view text) {
-    using Result = IoResult<BeadPalette>;
+Result<BeadPalette> BeadPalette::Parse(std::string_view text) {
+    using Outcome = Result<BeadPalette>;
     BeadPalette palette;
     for (const SourceLine& line : SourceLines(text)) {
         const std::string where = "palette line " + std::to_string(line.number) + ": ";
@@ -29,26 +29,26 @@ IoResult<BeadPalette> BeadPalette::Parse(std::string_view text) {
             words.pop_back();
         }
         if (words.size() != 4 && words.size() != 5) {
-            return Result::Failure(where + "a colour is a name, three or four channels and maybe \"fluorescent\"");
+            return Outcome::Failure(where + "a colour is a name, three or four channels and maybe \"fluorescent\"");
         }
         colour.name = words[0];
         std::uint8_t* channels[] = {&colour.color.r, &colour.color.g, &colour.color.b, &colour.color.a};
         for (std::size_t i = 1; i < words.size(); ++i) {
             if (!ReadChannel(words[i], *channels[i - 1])) {
-                return Result::Failure(where + "\"" + words[i] + "\" is not a channel 0…255");
+                return Outcome::Failure(where + "\"" + words[i] + "\" is not a channel 0…255");
             }
         }
-        if (palette.Find(colour.name) != kNone) return Result::Failure(where + colour.name + " is named twice");
+        if (palette.Find(colour.name) != kNone) return Outcome::Failure(where + colour.name + " is named twice");
         for (const PaletteColour& other : palette.colours_) {
             if (other.color == colour.color) {
-                return Result::Failure(where + colour.name + " has the value of " + other.name +
+                return Outcome::Failure(where + colour.name + " has the value of " + other.name +
                                        ": the builder's palette needs every colour once");
             }
         }
         palette.colours_.push_back(std::move(colour));
     }
-    if (palette.colours_.empty()) return Result::Failure("the palette has no colours");
-    return Result::Success(std::move(palette));
+    if (palette.colours_.empty()) return Outcome::Failure("the palette has no colours");
+    return Outcome::Success(std::move(palette));
 }
 
 int BeadPalette::Find(std::string_view name) const {

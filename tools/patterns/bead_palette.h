@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 
 namespace kivo {
@@ -22,7 +22,7 @@ class BeadPalette {
 public:
     static constexpr int kNone = -1;
 
-    static IoResult<BeadPalette> Parse(std::string_view text);
+    static Result<BeadPalette> Parse(std::string_view text);
 
     // The colour's index, or kNone.
     int Find(std::string_view name) const;

@@ -58,13 +58,13 @@ void MeasureEdgeDistances(BoardLattice& lattice) {
 
 }  // namespace
 
-IoResult<BoardLattice> MakeBoardLattice(const std::string& board, const PegLayout& layout) {
-    using Result = IoResult<BoardLattice>;
-    if (layout.pegs.size() < 2) return Result::Failure(board + ": a board needs two pegs to have a spacing");
+Result<BoardLattice> MakeBoardLattice(const std::string& board, const PegLayout& layout) {
+    using Outcome = Result<BoardLattice>;
+    if (layout.pegs.size() < 2) return Outcome::Failure(board + ": a board needs two pegs to have a spacing");
     BoardLattice lattice;
     lattice.board = board;
     lattice.spacing = SmallestDistance(layout.pegs);
-    if (lattice.spacing <= 0.0f) return Result::Failure(board + ": two pegs share a place");
+    if (lattice.spacing <= 0.0f) return Outcome::Failure(board + ": two pegs share a place");
 
     Vec2 low = layout.pegs.front();
     Vec2 high = low;
@@ -97,7 +97,7 @@ IoResult<BoardLattice> MakeBoardLattice(const std::string& board, const PegLayou
         lattice.innerNeighbours = std::max(lattice.innerNeighbours, lattice.neighbours[i].size());
     }
     MeasureEdgeDistances(lattice);
-    return Result::Success(std::move(lattice));
+    return Outcome::Success(std::move(lattice));
 }
 
 }  // namespace kivo

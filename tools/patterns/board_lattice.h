@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/math/types.h"
 #include "game/builder/peg_layout.h"
 
@@ -38,6 +38,6 @@ struct BoardLattice {
 };
 
 // A layout needs at least two pegs to have a spacing.
-IoResult<BoardLattice> MakeBoardLattice(const std::string& board, const PegLayout& layout);
+Result<BoardLattice> MakeBoardLattice(const std::string& board, const PegLayout& layout);
 
 }  // namespace kivo

@@ -42,7 +42,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                    {"--catalog", &options.catalog}},
         .switches = {},
         .inputs = &options.islands};
-    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+    if (Status parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
         std::fprintf(stderr, "patterns: %s\n", parsed.error.c_str());
         return false;
     }
@@ -54,26 +54,26 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-IoResult<BeadPalette> ReadPalette(const std::string& root) {
-    IoResult<std::string> text = ReadAllText(root + "/motifs/palette.colors");
-    if (!text.Ok()) return IoResult<BeadPalette>::Failure(text.error);
+Result<BeadPalette> ReadPalette(const std::string& root) {
+    Result<std::string> text = ReadAllText(root + "/motifs/palette.colors");
+    if (!text.Ok()) return Result<BeadPalette>::Failure(text.error);
     return BeadPalette::Parse(text.value);
 }
 
-IoResult<MotifLibrary> ReadMotifs(const std::string& root, const BeadPalette& palette) {
-    using Result = IoResult<MotifLibrary>;
-    IoResult<std::vector<std::string>> files = ListFiles(root + "/motifs", "*.motif");
-    if (!files.Ok()) return Result::Failure(files.error);
+Result<MotifLibrary> ReadMotifs(const std::string& root, const BeadPalette& palette) {
+    using Outcome = Result<MotifLibrary>;
+    Result<std::vector<std::string>> files = ListFiles(root + "/motifs", "*.motif");
+    if (!files.Ok()) return Outcome::Failure(files.error);
     MotifLibrary motifs;
     for (const std::string& file : files.value) {
         const std::string name = std::filesystem::path(file).stem().string();
-        IoResult<std::string> text = ReadAllText(file);
-        if (!text.Ok()) return Result::Failure(text.error);
-        IoResult<Motif> motif = ParseMotif(name, text.value, palette);
-        if (!motif.Ok()) return Result::Failure(motif.error);
+        Result<std::string> text = ReadAllText(file);
+        if (!text.Ok()) return Outcome::Failure(text.error);
+        Result<Motif> motif = ParseMotif(name, text.value, palette);
+        if (!motif.Ok()) return Outcome::Failure(motif.error);
         motifs.emplace(name, std::move(motif.value));
     }
-    return Result::Success(std::move(motifs));
+    return Outcome::Success(std::move(motifs));
 }
 
 class Build {
@@ -82,17 +82,17 @@ public:
         : options_(options), generator_(palette, motifs, options.svg) {}
 
     // Faults in an island's patterns are collected, so that one build names them all.
-    IoStatus Island(const std::string& packsFile) {
+    Status Island(const std::string& packsFile) {
         const std::string island = std::filesystem::path(packsFile).stem().string();
-        IoResult<std::string> text = ReadAllText(options_.root + "/" + packsFile);
-        if (!text.Ok()) return IoStatus::Failure(text.error);
-        IoResult<PackList> list = ParsePackList(island, text.value);
-        if (!list.Ok()) return IoStatus::Failure(list.error);
+        Result<std::string> text = ReadAllText(options_.root + "/" + packsFile);
+        if (!text.Ok()) return Status::Failure(text.error);
+        Result<PackList> list = ParsePackList(island, text.value);
+        if (!list.Ok()) return Status::Failure(list.error);
         std::vector<AtlasSprite> previews;
         for (const PackEntry& pack : list.value.packs) {
             std::vector<PatternSummary> summaries;
             for (const PatternRecipe& recipe : pack.patterns) {
-                IoResult<PatternSummary> made = Pattern(island, recipe, previews);
+                Result<PatternSummary> made = Pattern(island, recipe, previews);
                 if (!made.Ok())
                     faults_.push_back(island + ".packs " + made.error);
                 else
@@ -103,21 +103,21 @@ public:
                 faults_.push_back(fault);
         }
         atlases_.push_back({island + "Patterns", std::move(previews)});
-        return IoStatus::Success();
+        return Status::Success();
     }
 
     const std::vector<std::string>& faults() const { return faults_; }
 
-    IoStatus Finish() {
+    Status Finish() {
         if (!glows_.empty()) atlases_.push_back({kGlowAtlas, std::move(glows_)});
         // Compressing the atlas images is most of the build's time; they are independent.
-        std::vector<std::future<IoStatus>> written;
+        std::vector<std::future<Status>> written;
         for (const AtlasSource& atlas : atlases_) {
             written.push_back(std::async(std::launch::async, [this, &atlas] { return WriteAtlas(atlas); }));
         }
-        IoStatus status = IoStatus::Success();
-        for (std::future<IoStatus>& each : written) {
-            IoStatus result = each.get();
+        Status status = Status::Success();
+        for (std::future<Status>& each : written) {
+            Status result = each.get();
             if (status.Ok()) status = std::move(result);
         }
         if (!status.Ok()) return status;
@@ -134,37 +134,37 @@ private:
         std::vector<AtlasSprite> sprites;
     };
 
-    IoResult<PatternSummary> Pattern(const std::string& island, const PatternRecipe& recipe,
+    Result<PatternSummary> Pattern(const std::string& island, const PatternRecipe& recipe,
                                      std::vector<AtlasSprite>& previews) {
-        using Result = IoResult<PatternSummary>;
-        if (!names_.insert(recipe.name).second) return Result::Failure(recipe.name + " is listed on two islands");
-        IoResult<GeneratedPattern> pattern = generator_.Generate(recipe);
-        if (!pattern.Ok()) return Result::Failure(pattern.error);
+        using Outcome = Result<PatternSummary>;
+        if (!names_.insert(recipe.name).second) return Outcome::Failure(recipe.name + " is listed on two islands");
+        Result<GeneratedPattern> pattern = generator_.Generate(recipe);
+        if (!pattern.Ok()) return Outcome::Failure(pattern.error);
         // Fluorescent beads are the fluorescent island's: elsewhere the palette has not offered them yet.
         const bool glowingIsland = island == kFluorescentIsland;
         if (pattern.value.fluorescent != glowingIsland) {
-            return Result::Failure(recipe.name +
+            return Outcome::Failure(recipe.name +
                                    (glowingIsland ? " has no fluorescent bead" : " has fluorescent beads"));
         }
         if (const std::string fault = distinct_.Add(pattern.value.summary); !fault.empty())
-            return Result::Failure(fault);
+            return Outcome::Failure(fault);
 
         const std::string file = "patterns/" + recipe.name + ".txt";
-        if (IoStatus written = WriteGeneratedFile(options_.out + "/" + file, pattern.value.text); !written.Ok()) {
-            return Result::Failure(written.error);
+        if (Status written = WriteGeneratedFile(options_.out + "/" + file, pattern.value.text); !written.Ok()) {
+            return Outcome::Failure(written.error);
         }
         entries_.push_back({{"address", "Patterns/" + recipe.name}, {"file", file}, {"kind", "text"}});
         previews.push_back({recipe.name, std::move(pattern.value.preview)});
         if (pattern.value.glow) glows_.push_back({recipe.name + "_glow", std::move(*pattern.value.glow)});
-        return Result::Success(std::move(pattern.value.summary));
+        return Outcome::Success(std::move(pattern.value.summary));
     }
 
     static std::string AtlasIndex(const std::string& tag) { return "atlases/" + tag + ".json"; }
 
-    IoStatus WriteAtlas(const AtlasSource& source) const {
-        IoResult<AtlasFiles> atlas = PackSpriteAtlas(source.tag + ".png", source.sprites);
-        if (!atlas.Ok()) return IoStatus::Failure(atlas.error);
-        if (IoStatus written = WriteGeneratedFile(options_.out + "/" + AtlasIndex(source.tag), atlas.value.indexJson);
+    Status WriteAtlas(const AtlasSource& source) const {
+        Result<AtlasFiles> atlas = PackSpriteAtlas(source.tag + ".png", source.sprites);
+        if (!atlas.Ok()) return Status::Failure(atlas.error);
+        if (Status written = WriteGeneratedFile(options_.out + "/" + AtlasIndex(source.tag), atlas.value.indexJson);
             !written.Ok()) {
             return written;
         }
@@ -188,19 +188,19 @@ int Run(const Options& options) {
         std::fprintf(stderr, "patterns: %s\n", message.c_str());
         return 1;
     };
-    IoResult<BeadPalette> palette = ReadPalette(options.root);
+    Result<BeadPalette> palette = ReadPalette(options.root);
     if (!palette.Ok()) return fail(palette.error);
-    IoResult<MotifLibrary> motifs = ReadMotifs(options.root, palette.value);
+    Result<MotifLibrary> motifs = ReadMotifs(options.root, palette.value);
     if (!motifs.Ok()) return fail(motifs.error);
     Build build(options, palette.value, motifs.value);
     for (const std::string& island : options.islands) {
-        if (IoStatus made = build.Island(island); !made.Ok()) return fail(made.error);
+        if (Status made = build.Island(island); !made.Ok()) return fail(made.error);
     }
     if (!build.faults().empty()) {
         for (const std::string& fault : build.faults()) fail(fault);
         return 1;
     }
-    if (IoStatus finished = build.Finish(); !finished.Ok()) return fail(finished.error);
+    if (Status finished = build.Finish(); !finished.Ok()) return fail(finished.error);
     return 0;
 }
 

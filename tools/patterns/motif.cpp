@@ -26,8 +26,8 @@ bool ColumnEmpty(const Motif& motif, int column) {
 
 }  // namespace
 
-IoResult<Motif> ParseMotif(std::string_view name, std::string_view text, const BeadPalette& palette) {
-    using Result = IoResult<Motif>;
+Result<Motif> ParseMotif(std::string_view name, std::string_view text, const BeadPalette& palette) {
+    using Outcome = Result<Motif>;
     const std::string source = std::string(name) + ".motif";
     Motif motif;
     motif.name = std::string(name);
@@ -41,22 +41,22 @@ IoResult<Motif> ParseMotif(std::string_view name, std::string_view text, const B
                 continue;
             }
             if (line.words.size() != 2 || line.words[0].size() != 1 || line.words[0][0] == kEmpty) {
-                return Result::Failure(where + "a legend line is one character and a colour, before \"grid\"");
+                return Outcome::Failure(where + "a legend line is one character and a colour, before \"grid\"");
             }
             const int colour = palette.Find(line.words[1]);
             if (colour == BeadPalette::kNone) {
-                return Result::Failure(where + "\"" + line.words[1] + "\" is not a palette colour");
+                return Outcome::Failure(where + "\"" + line.words[1] + "\" is not a palette colour");
             }
             if (!legend.emplace(line.words[0][0], colour).second) {
-                return Result::Failure(where + "'" + line.words[0] + "' is in the legend twice");
+                return Outcome::Failure(where + "'" + line.words[0] + "' is in the legend twice");
             }
             continue;
         }
         const std::string& row = line.words[0];
-        if (line.words.size() != 1) return Result::Failure(where + "a grid row is one word");
+        if (line.words.size() != 1) return Outcome::Failure(where + "a grid row is one word");
         if (motif.height == 0) motif.width = static_cast<int>(row.size());
         if (static_cast<int>(row.size()) != motif.width) {
-            return Result::Failure(where + "every row has the width of the first, " + std::to_string(motif.width));
+            return Outcome::Failure(where + "every row has the width of the first, " + std::to_string(motif.width));
         }
         for (const char cell : row) {
             if (cell == kEmpty) {
@@ -65,20 +65,20 @@ IoResult<Motif> ParseMotif(std::string_view name, std::string_view text, const B
             }
             const auto colour = legend.find(cell);
             if (colour == legend.end())
-                return Result::Failure(where + "'" + std::string(1, cell) + "' is not in the legend");
+                return Outcome::Failure(where + "'" + std::string(1, cell) + "' is not in the legend");
             motif.cells.push_back(colour->second);
         }
         ++motif.height;
     }
-    if (motif.height == 0) return Result::Failure(source + ": the motif has no grid");
+    if (motif.height == 0) return Outcome::Failure(source + ": the motif has no grid");
     if (motif.width > kLargestMotif || motif.height > kLargestMotif) {
-        return Result::Failure(source + ": a motif is at most " + std::to_string(kLargestMotif) + " cells each way");
+        return Outcome::Failure(source + ": a motif is at most " + std::to_string(kLargestMotif) + " cells each way");
     }
     if (RowEmpty(motif, 0) || RowEmpty(motif, motif.height - 1) || ColumnEmpty(motif, 0) ||
         ColumnEmpty(motif, motif.width - 1)) {
-        return Result::Failure(source + ": an empty border row or column would put the motif off centre");
+        return Outcome::Failure(source + ": an empty border row or column would put the motif off centre");
     }
-    return Result::Success(std::move(motif));
+    return Outcome::Success(std::move(motif));
 }
 
 }  // namespace kivo

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "tools/patterns/bead_palette.h"
 
 namespace kivo {
@@ -27,6 +27,6 @@ struct Motif {
 };
 
 // A motif must fill its frame (no empty border row or column), since it is centred by its frame.
-IoResult<Motif> ParseMotif(std::string_view name, std::string_view text, const BeadPalette& palette);
+Result<Motif> ParseMotif(std::string_view name, std::string_view text, const BeadPalette& palette);
 
 }  // namespace kivo

@@ -43,14 +43,14 @@ public:
         Pattern(line.words);
     }
 
-    IoResult<PackList> Finish() {
+    Result<PackList> Finish() {
         if (error_.empty()) {
             line_ = 0;
             if (list_.packs.empty()) Fail("the island has no packs");
             for (const PackEntry& pack : list_.packs) CheckPack(pack);
         }
-        if (!error_.empty()) return IoResult<PackList>::Failure(list_.island + ".packs: " + error_);
-        return IoResult<PackList>::Success(std::move(list_));
+        if (!error_.empty()) return Result<PackList>::Failure(list_.island + ".packs: " + error_);
+        return Result<PackList>::Success(std::move(list_));
     }
 
     bool Failed() const { return !error_.empty(); }
@@ -137,7 +137,7 @@ private:
 
 }  // namespace
 
-IoResult<PackList> ParsePackList(std::string_view island, std::string_view text) {
+Result<PackList> ParsePackList(std::string_view island, std::string_view text) {
     Parser parser(island);
     for (const SourceLine& line : SourceLines(text)) {
         parser.Line(line);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -46,7 +46,7 @@ struct PackList {
     std::vector<PackEntry> packs;
 };
 
-IoResult<PackList> ParsePackList(std::string_view island, std::string_view text);
+Result<PackList> ParsePackList(std::string_view island, std::string_view text);
 
 // A pack's first pattern starts unlocked, and so does every pattern after a grayscale one:
 // finishing a grayscale pattern unlocks nothing, so its successor could never open otherwise.

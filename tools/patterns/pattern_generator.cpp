@@ -23,29 +23,29 @@ constexpr double kPlainMarginSpacings = 0.25;
 PatternGenerator::PatternGenerator(const BeadPalette& palette, const MotifLibrary& motifs, std::string svgFolder)
     : palette_(palette), motifs_(motifs), svgFolder_(std::move(svgFolder)) {}
 
-IoResult<const BoardLattice*> PatternGenerator::Board(const std::string& board) {
-    using Result = IoResult<const BoardLattice*>;
-    if (const auto found = lattices_.find(board); found != lattices_.end()) return Result::Success(&found->second);
+Result<const BoardLattice*> PatternGenerator::Board(const std::string& board) {
+    using Outcome = Result<const BoardLattice*>;
+    if (const auto found = lattices_.find(board); found != lattices_.end()) return Outcome::Success(&found->second);
     const std::string file = board + ".svg";
-    IoResult<std::string> svg = ReadAllText(svgFolder_ + "/" + file);
-    if (!svg.Ok()) return Result::Failure("the board " + board + " has no peg layout: " + svg.error);
+    Result<std::string> svg = ReadAllText(svgFolder_ + "/" + file);
+    if (!svg.Ok()) return Outcome::Failure("the board " + board + " has no peg layout: " + svg.error);
     std::string error;
     const std::optional<PegLayout> layout = ReadPegLayout(file, svg.value, kSvgScaleFactor, error);
-    if (!layout) return Result::Failure(error);
-    IoResult<BoardLattice> lattice = MakeBoardLattice(board, *layout);
-    if (!lattice.Ok()) return Result::Failure(lattice.error);
+    if (!layout) return Outcome::Failure(error);
+    Result<BoardLattice> lattice = MakeBoardLattice(board, *layout);
+    if (!lattice.Ok()) return Outcome::Failure(lattice.error);
     std::set<std::string>& keys = keys_[file];
     for (const LatticePeg& peg : lattice.value.pegs) keys.insert(peg.key);
-    return Result::Success(&lattices_.emplace(board, std::move(lattice.value)).first->second);
+    return Outcome::Success(&lattices_.emplace(board, std::move(lattice.value)).first->second);
 }
 
-IoResult<GeneratedPattern> PatternGenerator::Generate(const PatternRecipe& recipe) {
-    using Result = IoResult<GeneratedPattern>;
+Result<GeneratedPattern> PatternGenerator::Generate(const PatternRecipe& recipe) {
+    using Outcome = Result<GeneratedPattern>;
     const std::string board = PatternBoard(recipe.name).value_or("");
-    IoResult<const BoardLattice*> lattice = Board(board);
-    if (!lattice.Ok()) return Result::Failure(recipe.name + ": " + lattice.error);
-    IoResult<PegColours> colours = PaintPattern(recipe, *lattice.value, palette_, motifs_);
-    if (!colours.Ok()) return Result::Failure(colours.error);
+    Result<const BoardLattice*> lattice = Board(board);
+    if (!lattice.Ok()) return Outcome::Failure(recipe.name + ": " + lattice.error);
+    Result<PegColours> colours = PaintPattern(recipe, *lattice.value, palette_, motifs_);
+    if (!colours.Ok()) return Outcome::Failure(colours.error);
 
     GeneratedPattern pattern;
     std::vector<PatternBead> beads;
@@ -69,7 +69,7 @@ IoResult<GeneratedPattern> PatternGenerator::Generate(const PatternRecipe& recip
     }
     pattern.text = WritePatternConfig(board + ".svg", usedColours, beads);
     const std::vector<std::string> faults = CheckKeysArePegs(recipe.name, pattern.text, keys_);
-    if (!faults.empty()) return Result::Failure(faults.front());
+    if (!faults.empty()) return Outcome::Failure(faults.front());
 
     pattern.fluorescent = !glowingBeads.empty();
     const PreviewFrame frame(previewBeads, lattice.value->spacing,
@@ -78,7 +78,7 @@ IoResult<GeneratedPattern> PatternGenerator::Generate(const PatternRecipe& recip
     pattern.preview = DrawBeads(previewBeads, frame);
     if (pattern.fluorescent) pattern.glow = DrawGlow(glowingBeads, frame);
     pattern.summary = Summarise(recipe, *lattice.value, colours.value);
-    return Result::Success(std::move(pattern));
+    return Outcome::Success(std::move(pattern));
 }
 
 }  // namespace kivo

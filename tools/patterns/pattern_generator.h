@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/io/png.h"
 #include "tools/patterns/bead_palette.h"
 #include "tools/patterns/board_lattice.h"
@@ -29,10 +29,10 @@ class PatternGenerator {
 public:
     PatternGenerator(const BeadPalette& palette, const MotifLibrary& motifs, std::string svgFolder);
 
-    IoResult<GeneratedPattern> Generate(const PatternRecipe& recipe);
+    Result<GeneratedPattern> Generate(const PatternRecipe& recipe);
 
 private:
-    IoResult<const BoardLattice*> Board(const std::string& board);
+    Result<const BoardLattice*> Board(const std::string& board);
 
     const BeadPalette& palette_;
     const MotifLibrary& motifs_;

@@ -10,7 +10,7 @@
 namespace kivo {
 namespace {
 
-using Result = IoResult<PegColours>;
+using Outcome = Result<PegColours>;
 
 // Rounds down, also below zero.
 int FloorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
@@ -51,7 +51,7 @@ public:
           motifs_(motifs),
           colours_(lattice.pegs.size(), BeadPalette::kNone) {}
 
-    Result Paint() {
+    Outcome Paint() {
         Design();
         if (recipe_.scale != 1 && recipe_.design[0] != "motif") Fail("scale is for motifs");
         Changes();
@@ -60,8 +60,8 @@ public:
             Fail("the design leaves the board " + lattice_.board + " empty");
         }
         if (!error_.empty())
-            return Result::Failure("line " + std::to_string(recipe_.line) + ": " + recipe_.name + ": " + error_);
-        return Result::Success(std::move(colours_));
+            return Outcome::Failure("line " + std::to_string(recipe_.line) + ": " + recipe_.name + ": " + error_);
+        return Outcome::Success(std::move(colours_));
     }
 
 private:
@@ -290,7 +290,7 @@ private:
 
 }  // namespace
 
-IoResult<PegColours> PaintPattern(const PatternRecipe& recipe, const BoardLattice& lattice, const BeadPalette& palette,
+Result<PegColours> PaintPattern(const PatternRecipe& recipe, const BoardLattice& lattice, const BeadPalette& palette,
                                   const MotifLibrary& motifs) {
     return Painter(recipe, lattice, palette, motifs).Paint();
 }

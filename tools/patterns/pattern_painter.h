@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "tools/patterns/bead_palette.h"
 #include "tools/patterns/board_lattice.h"
 #include "tools/patterns/motif.h"
@@ -28,7 +28,7 @@ using MotifLibrary = std::map<std::string, Motif, std::less<>>;
 //   rings WIDTH COLOUR…                 rings from the centre outwards, then nothing
 //   stripes WIDTH COLOUR…               rows of WIDTH in turn, over the whole board
 //   solid COLOUR                        every peg
-IoResult<PegColours> PaintPattern(const PatternRecipe& recipe, const BoardLattice& lattice, const BeadPalette& palette,
+Result<PegColours> PaintPattern(const PatternRecipe& recipe, const BoardLattice& lattice, const BeadPalette& palette,
                                   const MotifLibrary& motifs);
 
 }  // namespace kivo

@@ -23,32 +23,32 @@ double Rounded(double value) { return std::round(value * 1e5) / 1e5 + 0.0; }
 
 nlohmann::ordered_json Vector(Vec3 v) { return nlohmann::ordered_json::array({Rounded(v.x), Rounded(v.y), Rounded(v.z)}); }
 
-IoResult<bool> CheckTurnAngle(Vec3 plateRot) {
+Result<bool> CheckTurnAngle(Vec3 plateRot) {
     const float angle = PlateTurnAngle(plateRot);
     const bool nearZero = angle < kTurnAngleMargin || angle > 360.0f - kTurnAngleMargin;
     const bool nearOne = std::abs(angle - 1.0f) < kTurnAngleMargin;
     if (nearZero || nearOne) {
-        return IoResult<bool>::Failure("plateRot z " + std::to_string(plateRot.z) + " gives the plate a turn angle of " +
+        return Result<bool>::Failure("plateRot z " + std::to_string(plateRot.z) + " gives the plate a turn angle of " +
                                        std::to_string(angle) +
                                        "°, too near the 1° band in which its pieces are turned: rounding could "
                                        "decide it either way");
     }
-    return IoResult<bool>::Success(true);
+    return Result<bool>::Success(true);
 }
 
-IoResult<bool> CheckOutline(const Polygon& outline, const std::vector<glm::dvec2>& pegs) {
+Result<bool> CheckOutline(const Polygon& outline, const std::vector<glm::dvec2>& pegs) {
     for (const glm::dvec2& peg : pegs) {
         if (!Contains(outline, peg) || DistanceToOutline(outline, peg) < kLeastRim) {
-            return IoResult<bool>::Failure("the plate leaves no rim around a peg");
+            return Result<bool>::Failure("the plate leaves no rim around a peg");
         }
     }
     for (const glm::dvec2& point : outline) {
         const auto nearest = std::min_element(pegs.begin(), pegs.end(), [&](glm::dvec2 a, glm::dvec2 b) {
             return glm::length(a - point) < glm::length(b - point);
         });
-        if (glm::length(*nearest - point) > kMostReach) return IoResult<bool>::Failure("the plate strays from the pegs");
+        if (glm::length(*nearest - point) > kMostReach) return Result<bool>::Failure("the plate strays from the pegs");
     }
-    return IoResult<bool>::Success(true);
+    return Result<bool>::Success(true);
 }
 
 // Offsets in spacings from the board centre to the plate's own frame: board units, turned by the
@@ -63,14 +63,14 @@ glm::dvec2 PlatePoint(glm::dvec2 offset, const Quat& fromBoard) {
 
 float PlateTurnAngle(Vec3 plateRot) { return EulerAngles(glm::inverse(kBoardFrame) * Euler(plateRot)).z; }
 
-IoResult<BackPlate> MakeBackPlate(const BoardSource& board, const std::vector<SvgPoint>& pegs) {
-    using Result = IoResult<BackPlate>;
-    if (IoResult<bool> turn = CheckTurnAngle(board.plateRot); !turn.Ok()) return Result::Failure(turn.error);
+Result<BackPlate> MakeBackPlate(const BoardSource& board, const std::vector<SvgPoint>& pegs) {
+    using Outcome = Result<BackPlate>;
+    if (Result<bool> turn = CheckTurnAngle(board.plateRot); !turn.Ok()) return Outcome::Failure(turn.error);
     std::vector<glm::dvec2> offsets;
     for (const SvgPoint& peg : pegs) offsets.push_back(SpacingOffset(peg));
-    IoResult<Polygon> outline = PlateOutline(offsets);
-    if (!outline.Ok()) return Result::Failure(outline.error);
-    if (IoResult<bool> fits = CheckOutline(outline.value, offsets); !fits.Ok()) return Result::Failure(fits.error);
+    Result<Polygon> outline = PlateOutline(offsets);
+    if (!outline.Ok()) return Outcome::Failure(outline.error);
+    if (Result<bool> fits = CheckOutline(outline.value, offsets); !fits.Ok()) return Outcome::Failure(fits.error);
 
     BackPlate plate;
     plate.board = board.name;
@@ -85,10 +85,10 @@ IoResult<BackPlate> MakeBackPlate(const BoardSource& board, const std::vector<Sv
     for (auto point = outline.value.rbegin(); point != outline.value.rend(); ++point) {
         plate.outline.push_back(PlatePoint(*point, fromBoard));
     }
-    IoResult<std::vector<Triangle>> triangles = Triangulate(plate.outline);
-    if (!triangles.Ok()) return Result::Failure(triangles.error);
+    Result<std::vector<Triangle>> triangles = Triangulate(plate.outline);
+    if (!triangles.Ok()) return Outcome::Failure(triangles.error);
     plate.triangles = std::move(triangles.value);
-    return Result::Success(std::move(plate));
+    return Outcome::Success(std::move(plate));
 }
 
 std::string BackPlateJson(const BackPlate& plate) {

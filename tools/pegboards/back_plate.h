@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
 #include "tools/pegboards/board_pegs.h"
@@ -48,7 +48,7 @@ float PlateTurnAngle(Vec3 plateRot);
 
 // The plate around a board's pegs; fails when the pegs make no single plate that holds them all
 // with a rim, or when plateRot lies too near the writer's 1° band edge to be decided reliably.
-IoResult<BackPlate> MakeBackPlate(const BoardSource& board, const std::vector<SvgPoint>& pegs);
+Result<BackPlate> MakeBackPlate(const BoardSource& board, const std::vector<SvgPoint>& pegs);
 
 std::string BackPlateJson(const BackPlate& plate);
 

@@ -54,8 +54,8 @@ std::vector<SvgPoint> HexagonPegs(int across) {
     return pegs;
 }
 
-IoResult<std::vector<SvgPoint>> MaskPegs(const std::vector<std::string>& mask) {
-    using Result = IoResult<std::vector<SvgPoint>>;
+Result<std::vector<SvgPoint>> MaskPegs(const std::vector<std::string>& mask) {
+    using Outcome = Result<std::vector<SvgPoint>>;
     const int rows = static_cast<int>(mask.size());
     const int columns = static_cast<int>(mask.front().size());
     const auto rowEmpty = [&](int row) { return mask[row].find('O') == std::string::npos; };
@@ -64,7 +64,7 @@ IoResult<std::vector<SvgPoint>> MaskPegs(const std::vector<std::string>& mask) {
     };
     // Centring uses the mask's frame, so a blank border would shift the board off centre.
     if (rowEmpty(0) || rowEmpty(rows - 1) || columnEmpty(0) || columnEmpty(columns - 1)) {
-        return Result::Failure("the mask has an empty border row or column");
+        return Outcome::Failure("the mask has an empty border row or column");
     }
     std::vector<SvgPoint> pegs;
     for (int row = 0; row < rows; ++row) {
@@ -72,7 +72,7 @@ IoResult<std::vector<SvgPoint>> MaskPegs(const std::vector<std::string>& mask) {
             if (mask[row][column] == 'O') pegs.push_back(CellPoint(column, columns, GridRowY(row, rows)));
         }
     }
-    return Result::Success(std::move(pegs));
+    return Outcome::Success(std::move(pegs));
 }
 
 }  // namespace
@@ -98,15 +98,15 @@ glm::dvec2 SpacingOffset(SvgPoint point) {
            static_cast<double>(kPegSpacing);
 }
 
-IoResult<std::vector<SvgPoint>> BoardPegs(const BoardSource& board) {
-    using Result = IoResult<std::vector<SvgPoint>>;
+Result<std::vector<SvgPoint>> BoardPegs(const BoardSource& board) {
+    using Outcome = Result<std::vector<SvgPoint>>;
     switch (board.shape) {
-        case BoardShape::Square: return Result::Success(SquarePegs(board.across));
-        case BoardShape::Disc: return Result::Success(DiscPegs(board.across));
-        case BoardShape::Hexagon: return Result::Success(HexagonPegs(board.across));
+        case BoardShape::Square: return Outcome::Success(SquarePegs(board.across));
+        case BoardShape::Disc: return Outcome::Success(DiscPegs(board.across));
+        case BoardShape::Hexagon: return Outcome::Success(HexagonPegs(board.across));
         case BoardShape::Mask: return MaskPegs(board.mask);
     }
-    return Result::Failure("unknown shape");
+    return Outcome::Failure("unknown shape");
 }
 
 int PegsAcross(const std::vector<SvgPoint>& pegs) {

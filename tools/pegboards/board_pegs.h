@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/math/types.h"
 #include "tools/pegboards/board_source.h"
 
@@ -42,7 +42,7 @@ glm::dvec2 SpacingOffset(SvgPoint point);
 // The pegs of a board in document order, row by row from the top, centred on the board centre.
 // Board x runs to the left on screen (the board frame is the world turned half a turn), so a mask
 // column further right gets a smaller x and the builder shows the mask as it is drawn.
-IoResult<std::vector<SvgPoint>> BoardPegs(const BoardSource& board);
+Result<std::vector<SvgPoint>> BoardPegs(const BoardSource& board);
 
 // The board's width in pegs, from the leftmost to the rightmost; pegs must not be empty.
 int PegsAcross(const std::vector<SvgPoint>& pegs);

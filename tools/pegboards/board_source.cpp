@@ -60,10 +60,10 @@ public:
         }
     }
 
-    IoResult<BoardSource> Finish() {
+    Result<BoardSource> Finish() {
         if (error_.empty()) Complete();
-        if (!error_.empty()) return IoResult<BoardSource>::Failure(board_.name + ".board: " + error_);
-        return IoResult<BoardSource>::Success(std::move(board_));
+        if (!error_.empty()) return Result<BoardSource>::Failure(board_.name + ".board: " + error_);
+        return Result<BoardSource>::Success(std::move(board_));
     }
 
     void SetLine(std::size_t number) { line_ = number; }
@@ -132,7 +132,7 @@ private:
 
 }  // namespace
 
-IoResult<BoardSource> ParseBoardSource(std::string_view name, std::string_view text) {
+Result<BoardSource> ParseBoardSource(std::string_view name, std::string_view text) {
     Parser parser(name);
     bool inMask = false;
     std::size_t number = 0;

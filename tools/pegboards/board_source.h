@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
 
@@ -28,6 +28,6 @@ struct BoardSource {
     std::vector<std::string> mask;
 };
 
-IoResult<BoardSource> ParseBoardSource(std::string_view name, std::string_view text);
+Result<BoardSource> ParseBoardSource(std::string_view name, std::string_view text);
 
 }  // namespace kivo

@@ -40,7 +40,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                    {"--catalog", &options.catalog}},
         .switches = {{"--verbose", &options.verbose}},
         .inputs = &options.boards};
-    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+    if (Status parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
         std::fprintf(stderr, "pegboards: %s\n", parsed.error.c_str());
         return false;
     }
@@ -54,45 +54,45 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 }
 
 // Writes one board's layout and plate; returns its catalog entry, or fails naming the board.
-IoResult<nlohmann::json> Generate(const Options& options, const std::string& sourcePath) {
-    using Result = IoResult<nlohmann::json>;
+Result<nlohmann::json> Generate(const Options& options, const std::string& sourcePath) {
+    using Outcome = Result<nlohmann::json>;
     const std::string name = std::filesystem::path(sourcePath).stem().string();
-    IoResult<std::string> text = ReadAllText(options.root + "/" + sourcePath);
-    if (!text.Ok()) return Result::Failure(text.error);
-    IoResult<BoardSource> board = ParseBoardSource(name, text.value);
-    if (!board.Ok()) return Result::Failure(board.error);
-    IoResult<std::vector<SvgPoint>> pegs = BoardPegs(board.value);
-    if (!pegs.Ok()) return Result::Failure(name + ": " + pegs.error);
-    if (pegs.value.empty()) return Result::Failure(name + ": the board has no pegs");
+    Result<std::string> text = ReadAllText(options.root + "/" + sourcePath);
+    if (!text.Ok()) return Outcome::Failure(text.error);
+    Result<BoardSource> board = ParseBoardSource(name, text.value);
+    if (!board.Ok()) return Outcome::Failure(board.error);
+    Result<std::vector<SvgPoint>> pegs = BoardPegs(board.value);
+    if (!pegs.Ok()) return Outcome::Failure(name + ": " + pegs.error);
+    if (pegs.value.empty()) return Outcome::Failure(name + ": the board has no pegs");
     if (const int across = PegsAcross(pegs.value); across != board.value.across) {
-        return Result::Failure(name + ": the board is " + std::to_string(across) + " pegs across, not " +
+        return Outcome::Failure(name + ": the board is " + std::to_string(across) + " pegs across, not " +
                                std::to_string(board.value.across));
     }
 
     const std::string svgName = name + ".svg";
     const bool legacy = board.value.form == PegForm::LegacyPath;
-    IoResult<std::string> svg = legacy ? LegacyPathSvg(name, pegs.value)
-                                       : IoResult<std::string>::Success(CircleSvg(name, pegs.value));
-    if (!svg.Ok()) return Result::Failure(svgName + ": " + svg.error);
+    Result<std::string> svg = legacy ? LegacyPathSvg(name, pegs.value)
+                                       : Result<std::string>::Success(CircleSvg(name, pegs.value));
+    if (!svg.Ok()) return Outcome::Failure(svgName + ": " + svg.error);
     const std::vector<std::string> faults = CheckPegLayout(svgName, svg.value, pegs.value, board.value.form);
-    if (!faults.empty()) return Result::Failure(svgName + ": " + faults.front());
-    IoResult<BackPlate> plate = MakeBackPlate(board.value, pegs.value);
-    if (!plate.Ok()) return Result::Failure(name + " back plate: " + plate.error);
+    if (!faults.empty()) return Outcome::Failure(svgName + ": " + faults.front());
+    Result<BackPlate> plate = MakeBackPlate(board.value, pegs.value);
+    if (!plate.Ok()) return Outcome::Failure(name + " back plate: " + plate.error);
 
     const std::string plateFile = "pegboards/" + name + ".json";
-    if (IoStatus written = WriteGeneratedFile(options.streaming + "/SVG/" + svgName, svg.value); !written.Ok()) {
-        return Result::Failure(written.error);
+    if (Status written = WriteGeneratedFile(options.streaming + "/SVG/" + svgName, svg.value); !written.Ok()) {
+        return Outcome::Failure(written.error);
     }
-    if (IoStatus written = WriteGeneratedFile(options.out + "/" + plateFile, BackPlateJson(plate.value));
+    if (Status written = WriteGeneratedFile(options.out + "/" + plateFile, BackPlateJson(plate.value));
         !written.Ok()) {
-        return Result::Failure(written.error);
+        return Outcome::Failure(written.error);
     }
     if (options.verbose) {
         std::printf("%s: %zu pegs, %d across, %s form, plate of %zu points, turn angle %.2f°\n", name.c_str(),
                     pegs.value.size(), board.value.across, legacy ? "legacy path" : "circle",
                     plate.value.outline.size(), PlateTurnAngle(board.value.plateRot));
     }
-    return Result::Success({{"address", "Pegboards/" + name}, {"file", plateFile}, {"kind", "backplate"}});
+    return Outcome::Success({{"address", "Pegboards/" + name}, {"file", plateFile}, {"kind", "backplate"}});
 }
 
 int Run(const Options& options) {
@@ -100,14 +100,14 @@ int Run(const Options& options) {
     Log::SetEchoToStandardError(false);
     nlohmann::json assets = nlohmann::json::array();
     for (const std::string& board : options.boards) {
-        IoResult<nlohmann::json> entry = Generate(options, board);
+        Result<nlohmann::json> entry = Generate(options, board);
         if (!entry.Ok()) {
             std::fprintf(stderr, "pegboards: %s\n", entry.error.c_str());
             return 1;
         }
         assets.push_back(entry.value);
     }
-    if (IoStatus written = WriteCatalogFile(options.catalog, assets); !written.Ok()) {
+    if (Status written = WriteCatalogFile(options.catalog, assets); !written.Ok()) {
         std::fprintf(stderr, "pegboards: %s\n", written.error.c_str());
         return 1;
     }

@@ -33,15 +33,15 @@ void Append(std::string& d, char command, std::initializer_list<std::string> par
 // The reader averages float points that were scaled one by one, which can land a float step away
 // from the circle form's position; of the rings a little smaller than the drawn one, the first
 // that reads back exactly is taken, so both forms give every peg the same position key.
-IoResult<std::string> ExactPegPath(SvgPoint centre) {
+Result<std::string> ExactPegPath(SvgPoint centre) {
     const Vec2 wanted = BoardPosition(centre);
     for (int i = 0; i < kRadiusTries; ++i) {
         const std::string d = LegacyPegPath(centre, kDrawnRadius - i * kRadiusStep);
         std::string error;
         const auto read = ParseLegacyPath(d, kSvgScaleFactor, error);
-        if (read && *read == wanted) return IoResult<std::string>::Success(d);
+        if (read && *read == wanted) return Result<std::string>::Success(d);
     }
-    return IoResult<std::string>::Failure("no ring around the peg at " + Pair(centre.x, centre.y) +
+    return Result<std::string>::Failure("no ring around the peg at " + Pair(centre.x, centre.y) +
                                           " reads back to its position");
 }
 
@@ -57,7 +57,7 @@ std::string CircleSvg(std::string_view title, const std::vector<SvgPoint>& pegs)
     return svg + "  </g>\n</svg>\n";
 }
 
-IoResult<std::string> LegacyPathSvg(std::string_view title, const std::vector<SvgPoint>& pegs) {
+Result<std::string> LegacyPathSvg(std::string_view title, const std::vector<SvgPoint>& pegs) {
     std::string svg = Header(title);
     int row = 0;
     for (std::size_t i = 0; i < pegs.size(); ++i) {
@@ -65,12 +65,12 @@ IoResult<std::string> LegacyPathSvg(std::string_view title, const std::vector<Sv
             if (i > 0) svg += "  </g>\n";
             svg += "  <g id=\"CIRCLES_ROW_" + std::to_string(++row) + "\" fill=\"#c8c8c8\">\n";
         }
-        IoResult<std::string> path = ExactPegPath(pegs[i]);
-        if (!path.Ok()) return IoResult<std::string>::Failure(path.error);
+        Result<std::string> path = ExactPegPath(pegs[i]);
+        if (!path.Ok()) return Result<std::string>::Failure(path.error);
         svg += "    <path d=\"" + path.value + "\"/>\n";
     }
     if (!pegs.empty()) svg += "  </g>\n";
-    return IoResult<std::string>::Success(svg + "</svg>\n");
+    return Result<std::string>::Success(svg + "</svg>\n");
 }
 
 std::string LegacyPegPath(SvgPoint centre, std::int64_t radius) {

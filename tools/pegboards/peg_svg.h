@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "tools/pegboards/board_pegs.h"
 
 namespace kivo {
@@ -15,7 +15,7 @@ std::string CircleSvg(std::string_view title, const std::vector<SvgPoint>& pegs)
 
 // A peg layout in the legacy path form: each peg a closed ring of cubic segments, one group whose
 // id holds "CIRCLE" per row. Fails when a peg's ring cannot be made to read back exactly.
-IoResult<std::string> LegacyPathSvg(std::string_view title, const std::vector<SvgPoint>& pegs);
+Result<std::string> LegacyPathSvg(std::string_view title, const std::vector<SvgPoint>& pegs);
 
 // The ring drawn around one peg: M, C, S, a relative c whose last two numbers are separated by the
 // minus sign alone, S back to the start point and z. The distinct segment ends are the four

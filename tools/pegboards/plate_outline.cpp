@@ -231,24 +231,24 @@ bool InTriangle(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
 
 }  // namespace
 
-IoResult<Polygon> PlateOutline(std::span<const glm::dvec2> pegs) {
-    if (pegs.empty()) return IoResult<Polygon>::Failure("a plate needs at least one peg");
+Result<Polygon> PlateOutline(std::span<const glm::dvec2> pegs) {
+    if (pegs.empty()) return Result<Polygon>::Failure("a plate needs at least one peg");
     const DensityGrid grid(pegs);
     std::vector<Polygon> loops = LevelLines(grid).Loops();
     const auto largest = std::max_element(loops.begin(), loops.end(), [](const Polygon& a, const Polygon& b) {
         return std::abs(SignedArea(a)) < std::abs(SignedArea(b));
     });
-    if (largest == loops.end()) return IoResult<Polygon>::Failure("the pegs leave no outline");
+    if (largest == loops.end()) return Result<Polygon>::Failure("the pegs leave no outline");
     for (const Polygon& loop : loops) {
         if (&loop != &*largest && !Contains(*largest, loop.front())) {
-            return IoResult<Polygon>::Failure("the pegs make a plate of " + std::to_string(loops.size()) +
+            return Result<Polygon>::Failure("the pegs make a plate of " + std::to_string(loops.size()) +
                                               " separate pieces");
         }
     }
     Polygon outline = Simplify(*largest);
     if (SignedArea(outline) < 0.0) std::reverse(outline.begin(), outline.end());
-    if (!IsSimple(outline)) return IoResult<Polygon>::Failure("the simplified outline crosses itself");
-    return IoResult<Polygon>::Success(std::move(outline));
+    if (!IsSimple(outline)) return Result<Polygon>::Failure("the simplified outline crosses itself");
+    return Result<Polygon>::Success(std::move(outline));
 }
 
 double SignedArea(std::span<const glm::dvec2> polygon) {
@@ -288,8 +288,8 @@ bool IsSimple(std::span<const glm::dvec2> polygon) {
     return n >= 3;
 }
 
-IoResult<std::vector<Triangle>> Triangulate(std::span<const glm::dvec2> polygon) {
-    using Result = IoResult<std::vector<Triangle>>;
+Result<std::vector<Triangle>> Triangulate(std::span<const glm::dvec2> polygon) {
+    using Outcome = Result<std::vector<Triangle>>;
     const bool clockwise = SignedArea(polygon) < 0.0;
     std::vector<int> left(polygon.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -318,9 +318,9 @@ IoResult<std::vector<Triangle>> Triangulate(std::span<const glm::dvec2> polygon)
             left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
             clipped = true;
         }
-        if (!clipped) return Result::Failure("the outline cannot be cut into triangles");
+        if (!clipped) return Outcome::Failure("the outline cannot be cut into triangles");
     }
-    return Result::Success(std::move(triangles));
+    return Outcome::Success(std::move(triangles));
 }
 
 }  // namespace kivo

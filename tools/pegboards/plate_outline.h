@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 #include "engine/math/types.h"
 
 namespace kivo {
@@ -20,7 +20,7 @@ inline constexpr double kPlateMargin = 1.0;
 // pegs' blurred density, so straight rows give straight edges, corners and gaps of one peg round
 // over, and wider gaps stay open. Holes are left out (a plate is one piece). Counter-clockwise
 // (positive area). Fails when the pegs do not make one plate.
-IoResult<Polygon> PlateOutline(std::span<const glm::dvec2> pegs);
+Result<Polygon> PlateOutline(std::span<const glm::dvec2> pegs);
 
 // Twice the enclosed area, positive when counter-clockwise (x right, y up).
 double SignedArea(std::span<const glm::dvec2> polygon);
@@ -32,6 +32,6 @@ bool Contains(std::span<const glm::dvec2> polygon, glm::dvec2 point);
 bool IsSimple(std::span<const glm::dvec2> polygon);
 
 // Ear clipping of a simple polygon; each triangle keeps the polygon's winding.
-IoResult<std::vector<Triangle>> Triangulate(std::span<const glm::dvec2> polygon);
+Result<std::vector<Triangle>> Triangulate(std::span<const glm::dvec2> polygon);
 
 }  // namespace kivo

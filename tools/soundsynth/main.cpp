@@ -51,7 +51,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                    {"--jobs", &jobs}},
         .switches = {{"--verbose", &options.verbose}},
         .inputs = &options.recipes};
-    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+    if (Status parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
         std::fprintf(stderr, "soundsynth: %s\n", parsed.error.c_str());
         return false;
     }
@@ -88,13 +88,13 @@ void Render(const Options& options, Job& job) {
                     FormatDb(kMaxSoundPeakDb) + ": lower its volume";
         return;
     }
-    IoResult<std::vector<std::uint8_t>> encoded = EncodeOggVorbis(sound, kVorbisQuality, SerialFor(job.file));
+    Result<std::vector<std::uint8_t>> encoded = EncodeOggVorbis(sound, kVorbisQuality, SerialFor(job.file));
     if (!encoded.Ok()) {
         job.error = job.recipePath + ": " + encoded.error;
         return;
     }
     const std::filesystem::path path = std::filesystem::path(options.out) / job.file;
-    if (IoStatus written = WriteGeneratedFile(path.string(), encoded.value); !written.Ok()) job.error = written.error;
+    if (Status written = WriteGeneratedFile(path.string(), encoded.value); !written.Ok()) job.error = written.error;
     double energy = 0.0;
     for (float sample : sound.samples) energy += static_cast<double>(sample) * sample;
     char line[256];
@@ -112,7 +112,7 @@ int Run(const Options& options) {
         Job job;
         job.recipePath = (std::filesystem::path(options.root) / recipe).string();
         job.file = std::filesystem::path(recipe).replace_extension(".ogg").generic_string();
-        IoResult<SoundRecipe> parsed = ReadSoundRecipe(job.recipePath);
+        Result<SoundRecipe> parsed = ReadSoundRecipe(job.recipePath);
         if (!parsed.Ok()) {
             std::fprintf(stderr, "%s\n", parsed.error.c_str());
             failed = true;
@@ -152,7 +152,7 @@ int Run(const Options& options) {
         assets.push_back(std::move(entry));
     }
     if (failed) return 1;
-    if (IoStatus written = WriteCatalogFile(options.catalog, assets); !written.Ok()) {
+    if (Status written = WriteCatalogFile(options.catalog, assets); !written.Ok()) {
         std::fprintf(stderr, "%s\n", written.error.c_str());
         return 1;
     }

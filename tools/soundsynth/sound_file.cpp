@@ -94,8 +94,8 @@ bool SetOggSerial(std::vector<std::uint8_t>& bytes, std::uint32_t serial) {
 
 }  // namespace
 
-IoResult<std::vector<std::uint8_t>> EncodeOggVorbis(const RenderedSound& sound, double quality, std::uint32_t serial) {
-    using Result = IoResult<std::vector<std::uint8_t>>;
+Result<std::vector<std::uint8_t>> EncodeOggVorbis(const RenderedSound& sound, double quality, std::uint32_t serial) {
+    using Outcome = Result<std::vector<std::uint8_t>>;
     MemoryFile memory;
     SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, FileWrite, FileTell};
     SF_INFO info{};
@@ -103,7 +103,7 @@ IoResult<std::vector<std::uint8_t>> EncodeOggVorbis(const RenderedSound& sound, 
     info.channels = sound.channels;
     info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
-    if (file == nullptr) return Result::Failure(std::string("cannot start an Ogg Vorbis stream: ") + sf_strerror(nullptr));
+    if (file == nullptr) return Outcome::Failure(std::string("cannot start an Ogg Vorbis stream: ") + sf_strerror(nullptr));
     sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
     // In short pieces: the encoder shifts everything still buffered after each block it takes,
     // so one long write costs time growing with the square of its length.
@@ -117,9 +117,9 @@ IoResult<std::vector<std::uint8_t>> EncodeOggVorbis(const RenderedSound& sound, 
     }
     const std::string error = sf_strerror(file);
     sf_close(file);
-    if (written != frames) return Result::Failure("encoding Ogg Vorbis failed: " + error);
-    if (!SetOggSerial(memory.bytes, serial)) return Result::Failure("the encoder wrote something other than Ogg pages");
-    return Result::Success(std::move(memory.bytes));
+    if (written != frames) return Outcome::Failure("encoding Ogg Vorbis failed: " + error);
+    if (!SetOggSerial(memory.bytes, serial)) return Outcome::Failure("the encoder wrote something other than Ogg pages");
+    return Outcome::Success(std::move(memory.bytes));
 }
 
 }  // namespace kivo

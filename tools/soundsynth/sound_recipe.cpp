@@ -250,7 +250,7 @@ private:
         if (depth >= kMaxIncludeDepth) Fail("includes nest deeper than " + std::to_string(kMaxIncludeDepth));
         const double shift = args.size() == 3 ? Time(args[2]) : 0.0;
         const std::filesystem::path path = std::filesystem::path(folder) / args[0];
-        IoResult<std::string> text = ReadAllText(path.string());
+        Result<std::string> text = ReadAllText(path.string());
         if (!text.Ok()) Fail(text.error);
         const std::string where = where_;
         ParseText(text.value, path.string(), path.parent_path().string(), offset + shift, depth + 1);
@@ -561,7 +561,7 @@ private:
     }
 
     double Pitch(const std::string& text) const {
-        IoResult<double> pitch = ParsePitch(text, key_);
+        Result<double> pitch = ParsePitch(text, key_);
         if (!pitch.Ok()) Fail(pitch.error);
         if (pitch.value > kHighestFrequency) Fail("'" + text + "' is above " + Format(kHighestFrequency) + " Hz");
         return pitch.value;
@@ -578,36 +578,36 @@ private:
 
 }  // namespace
 
-IoResult<double> ParsePitch(std::string_view text, double keyFrequency) {
+Result<double> ParsePitch(std::string_view text, double keyFrequency) {
     const std::string quoted = std::string("'").append(text).append("'");
     double value = 0.0;
     if (ParseDouble(text, value)) {
-        if (value <= 0.0) return IoResult<double>::Failure("the frequency " + quoted + " must be above 0");
-        return IoResult<double>::Success(value);
+        if (value <= 0.0) return Result<double>::Failure("the frequency " + quoted + " must be above 0");
+        return Result<double>::Success(value);
     }
     long long degree = 0;
     if (text.size() > 1 && text[0] == 'd' && ParseInteger(text.substr(1), degree) && std::abs(degree) <= 40) {
-        return IoResult<double>::Success(DegreeFrequency(degree, keyFrequency));
+        return Result<double>::Success(DegreeFrequency(degree, keyFrequency));
     }
-    if (const std::optional<double> note = NoteFrequency(text)) return IoResult<double>::Success(*note);
-    return IoResult<double>::Failure(quoted + " is not a pitch (440, A4, C#5, d3)");
+    if (const std::optional<double> note = NoteFrequency(text)) return Result<double>::Success(*note);
+    return Result<double>::Failure(quoted + " is not a pitch (440, A4, C#5, d3)");
 }
 
-IoResult<SoundRecipe> ParseSoundRecipe(std::string_view text, const std::string& name, const std::string& folder) {
+Result<SoundRecipe> ParseSoundRecipe(std::string_view text, const std::string& name, const std::string& folder) {
     SoundRecipe recipe;
     try {
         Parser parser(recipe, HashName(std::filesystem::path(name).stem().string()));
         parser.ParseText(text, name, folder, 0.0, 0);
         parser.Finish(name);
     } catch (const RecipeError& error) {
-        return IoResult<SoundRecipe>::Failure(error.message);
+        return Result<SoundRecipe>::Failure(error.message);
     }
-    return IoResult<SoundRecipe>::Success(std::move(recipe));
+    return Result<SoundRecipe>::Success(std::move(recipe));
 }
 
-IoResult<SoundRecipe> ReadSoundRecipe(const std::string& path) {
-    IoResult<std::string> text = ReadAllText(path);
-    if (!text.Ok()) return IoResult<SoundRecipe>::Failure(text.error);
+Result<SoundRecipe> ReadSoundRecipe(const std::string& path) {
+    Result<std::string> text = ReadAllText(path);
+    if (!text.Ok()) return Result<SoundRecipe>::Failure(text.error);
     return ParseSoundRecipe(text.value, path, std::filesystem::path(path).parent_path().string());
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -79,13 +79,13 @@ struct SoundRecipe {
 
 // Reads a recipe file and the files it includes (relative to its folder). Errors name the file
 // and line: "content/sounds/effects/bead_0.sound:4: unknown parameter 'gian'".
-IoResult<SoundRecipe> ReadSoundRecipe(const std::string& path);
+Result<SoundRecipe> ReadSoundRecipe(const std::string& path);
 // The same from text; name is used in error messages, includes are looked up in folder.
-IoResult<SoundRecipe> ParseSoundRecipe(std::string_view text, const std::string& name, const std::string& folder);
+Result<SoundRecipe> ParseSoundRecipe(std::string_view text, const std::string& name, const std::string& folder);
 
 // The frequency of a pitch written as Hz ("440"), a note ("A4", "C#5", "Bb3") or a degree of the
 // major pentatonic scale on key ("d0" is the key, "d5" an octave up, "d-1" the sixth below).
 // Fails on anything else.
-IoResult<double> ParsePitch(std::string_view text, double keyFrequency);
+Result<double> ParsePitch(std::string_view text, double keyFrequency);
 
 }  // namespace kivo

@@ -32,7 +32,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         .values = {{"--root", &options.root}, {"--out", &options.out}, {"--catalog", &options.catalog}},
         .switches = {},
         .inputs = &options.lists};
-    if (IoStatus parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
+    if (Status parsed = ParseToolArguments(argc, argv, arguments); !parsed.Ok()) {
         std::fprintf(stderr, "uiatlas: %s\n", parsed.error.c_str());
         return false;
     }
@@ -43,25 +43,25 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-IoStatus Run(const Options& options) {
+Status Run(const Options& options) {
     const std::string listFile = options.root + "/" + options.lists.front();
-    IoResult<std::string> text = ReadAllText(listFile);
-    if (!text.Ok()) return IoStatus::Failure(text.error);
-    IoResult<std::vector<UiSpriteRecipe>> recipes = ParseSpriteList(text.value);
-    if (!recipes.Ok()) return IoStatus::Failure(listFile + ": " + recipes.error);
+    Result<std::string> text = ReadAllText(listFile);
+    if (!text.Ok()) return Status::Failure(text.error);
+    Result<std::vector<UiSpriteRecipe>> recipes = ParseSpriteList(text.value);
+    if (!recipes.Ok()) return Status::Failure(listFile + ": " + recipes.error);
     std::vector<AtlasSprite> sprites;
     for (const UiSpriteRecipe& recipe : recipes.value) {
-        IoResult<RgbaImage> image = RasteriseLayers(options.root, recipe.layers);
-        if (!image.Ok()) return IoStatus::Failure(recipe.name + ": " + image.error);
+        Result<RgbaImage> image = RasteriseLayers(options.root, recipe.layers);
+        if (!image.Ok()) return Status::Failure(recipe.name + ": " + image.error);
         sprites.push_back({recipe.name, std::move(image.value)});
     }
     const std::string tag = kAtlasTag;
-    IoResult<AtlasFiles> atlas = PackSpriteAtlas(tag + ".png", sprites);
-    if (!atlas.Ok()) return IoStatus::Failure(atlas.error);
+    Result<AtlasFiles> atlas = PackSpriteAtlas(tag + ".png", sprites);
+    if (!atlas.Ok()) return Status::Failure(atlas.error);
     const std::string index = "atlases/" + tag + ".json";
-    if (IoStatus written = WriteGeneratedFile(options.out + "/" + index, atlas.value.indexJson); !written.Ok())
+    if (Status written = WriteGeneratedFile(options.out + "/" + index, atlas.value.indexJson); !written.Ok())
         return written;
-    if (IoStatus written = WriteGeneratedFile(options.out + "/atlases/" + tag + ".png", atlas.value.png);
+    if (Status written = WriteGeneratedFile(options.out + "/atlases/" + tag + ".png", atlas.value.png);
         !written.Ok()) {
         return written;
     }
@@ -76,7 +76,7 @@ IoStatus Run(const Options& options) {
 int main(int argc, char** argv) {
     kivo::Options options;
     if (!kivo::ParseOptions(argc, argv, options)) return 2;
-    if (kivo::IoStatus made = kivo::Run(options); !made.Ok()) {
+    if (kivo::Status made = kivo::Run(options); !made.Ok()) {
         std::fprintf(stderr, "uiatlas: %s\n", made.error.c_str());
         return 1;
     }

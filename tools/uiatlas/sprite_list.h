@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/io_status.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
@@ -23,6 +23,6 @@ struct UiSpriteRecipe {
 // The sprite list of the UI atlas: "name layer.svg[+DX,DY] …" a line, '#' comments. Fails on a
 // sprite without a layer, a name given twice, a layer that is not an ".svg" file inside the
 // folder, and a move that is not two whole numbers.
-IoResult<std::vector<UiSpriteRecipe>> ParseSpriteList(std::string_view text);
+Result<std::vector<UiSpriteRecipe>> ParseSpriteList(std::string_view text);
 
 }  // namespace kivo

@@ -28,20 +28,20 @@ struct LoadedSvg {
     int height = 0;
 };
 
-IoResult<LoadedSvg> LoadSvg(const std::string& path) {
-    using Result = IoResult<LoadedSvg>;
+Result<LoadedSvg> LoadSvg(const std::string& path) {
+    using Outcome = Result<LoadedSvg>;
     GError* error = nullptr;
     Handle handle(rsvg_handle_new_from_file(path.c_str(), &error));
     if (handle == nullptr) {
         const std::string reason = error != nullptr ? error->message : "unreadable";
         if (error != nullptr) g_error_free(error);
-        return Result::Failure(path + ": " + reason);
+        return Outcome::Failure(path + ": " + reason);
     }
     double width = 0.0;
     double height = 0.0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || width < 1.0 || height < 1.0)
-        return Result::Failure(path + ": the SVG gives no width and height in pixels");
-    return Result::Success({std::move(handle), static_cast<int>(std::lround(width)),
+        return Outcome::Failure(path + ": the SVG gives no width and height in pixels");
+    return Outcome::Success({std::move(handle), static_cast<int>(std::lround(width)),
                             static_cast<int>(std::lround(height))});
 }
 
@@ -69,23 +69,23 @@ RgbaImage ToStraightRgba(cairo_surface_t* surface, int width, int height) {
 
 }  // namespace
 
-IoResult<RgbaImage> RasteriseLayers(const std::string& folder, std::span<const SvgLayer> layers) {
-    using Result = IoResult<RgbaImage>;
-    if (layers.empty()) return Result::Failure("a sprite needs a layer");
+Result<RgbaImage> RasteriseLayers(const std::string& folder, std::span<const SvgLayer> layers) {
+    using Outcome = Result<RgbaImage>;
+    if (layers.empty()) return Outcome::Failure("a sprite needs a layer");
     Surface surface;
     Context context;
     int width = 0;
     int height = 0;
     for (const SvgLayer& layer : layers) {
-        IoResult<LoadedSvg> svg = LoadSvg(folder + "/" + layer.file);
-        if (!svg.Ok()) return Result::Failure(svg.error);
+        Result<LoadedSvg> svg = LoadSvg(folder + "/" + layer.file);
+        if (!svg.Ok()) return Outcome::Failure(svg.error);
         if (surface == nullptr) {
             width = svg.value.width;
             height = svg.value.height;
             surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
             context.reset(cairo_create(surface.get()));
         } else if (svg.value.width != width || svg.value.height != height) {
-            return Result::Failure(layer.file + " is " + std::to_string(svg.value.width) + " x " +
+            return Outcome::Failure(layer.file + " is " + std::to_string(svg.value.width) + " x " +
                                    std::to_string(svg.value.height) + " pixels, the sprite " + std::to_string(width) +
                                    " x " + std::to_string(height));
         }
@@ -95,10 +95,10 @@ IoResult<RgbaImage> RasteriseLayers(const std::string& folder, std::span<const S
         if (!rsvg_handle_render_document(svg.value.handle.get(), context.get(), &viewport, &error)) {
             const std::string reason = error != nullptr ? error->message : "cannot be drawn";
             if (error != nullptr) g_error_free(error);
-            return Result::Failure(layer.file + ": " + reason);
+            return Outcome::Failure(layer.file + ": " + reason);
         }
     }
-    return Result::Success(ToStraightRgba(surface.get(), width, height));
+    return Outcome::Success(ToStraightRgba(surface.get(), width, height));
 }
 
 }  // namespace kivo

@@ -269,7 +269,7 @@ TEST_F(AutomationDriverTest, DumpPrefsWritesTheStoreAsJsonCreatingTheFolder) {
     preferences.SetInt("Mute", 1);
     preferences.SetString("Circus_scroll", "0.5");
     ASSERT_TRUE(Run("dump prefs dumps/prefs.json").Ok());
-    const IoResult<std::string> dumped = ReadAllText(folder / "dumps/prefs.json");
+    const Result<std::string> dumped = ReadAllText(folder / "dumps/prefs.json");
     ASSERT_TRUE(dumped.Ok()) << dumped.error;
     EXPECT_EQ(dumped.value, preferences.ToJson());
     EXPECT_EQ(nlohmann::json::parse(dumped.value)["Mute"], 1);
@@ -281,7 +281,7 @@ TEST_F(AutomationDriverTest, DumpTreeListsTheLoadedScenesObjectsByPath) {
     world.CreateGameObject("Peg", &board->transform())->SetActive(false);
     world.DontDestroyOnLoad(world.CreateGameObject("Loader"));
     ASSERT_TRUE(Run("dump tree tree.json").Ok());
-    const IoResult<std::string> dumped = ReadAllText(folder / "tree.json");
+    const Result<std::string> dumped = ReadAllText(folder / "tree.json");
     ASSERT_TRUE(dumped.Ok());
     const nlohmann::json tree = nlohmann::json::parse(dumped.value);
     ASSERT_EQ(tree["scenes"].size(), 2u);
@@ -301,7 +301,7 @@ TEST_F(AutomationDriverTest, AScreenshotIsAScreenSizedPictureOfTheLastFrame) {
     camera->isMain = true;
     camera->backgroundColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
     ASSERT_TRUE(Run("frames 1\nscreenshot shots/menu.png").Ok());
-    const IoResult<RgbaImage> image = ReadPngFile(folder / "shots/menu.png");
+    const Result<RgbaImage> image = ReadPngFile(folder / "shots/menu.png");
     ASSERT_TRUE(image.Ok()) << image.error;
     EXPECT_EQ(image.value.width, kWidth);
     EXPECT_EQ(image.value.height, kHeight);

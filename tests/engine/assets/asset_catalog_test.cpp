@@ -38,7 +38,7 @@ TEST(AssetCatalog, LoadingAFileReplacesTheEntriesAndMakesItsFolderTheContentRoot
     EXPECT_EQ(catalog.contentRoot(), folder.path());
     EXPECT_EQ(catalog.PathOf(*catalog.Find("Patterns/Car1")), folder / "patterns/Car1.txt");
 
-    const IoStatus missing = catalog.LoadFile(folder / "absent.json");
+    const Status missing = catalog.LoadFile(folder / "absent.json");
     EXPECT_NE(missing.error.find(folder / "absent.json"), std::string::npos) << missing.error;
     EXPECT_EQ(catalog.size(), 2u);
     EXPECT_EQ(catalog.contentRoot(), folder.path());
@@ -64,7 +64,7 @@ TEST_P(AssetCatalogRejects, WithAClearErrorAndKeepsWhatItHad) {
     AssetCatalog catalog;
     ASSERT_TRUE(catalog.Parse(kCatalog).Ok());
 
-    const IoStatus status = catalog.Parse(GetParam().json);
+    const Status status = catalog.Parse(GetParam().json);
     EXPECT_FALSE(status.Ok());
     EXPECT_NE(status.error.find(GetParam().error), std::string::npos) << status.error;
     EXPECT_EQ(catalog.size(), 2u);

@@ -26,7 +26,7 @@ struct Numbers {
     std::thread::id decodedOn;
 };
 
-IoResult<std::shared_ptr<Numbers>> DecodeNumbers(const AssetSource& source) {
+Result<std::shared_ptr<Numbers>> DecodeNumbers(const AssetSource& source) {
     auto numbers = std::make_shared<Numbers>();
     numbers->decodedOn = std::this_thread::get_id();
     const std::string_view text = source.text();
@@ -39,12 +39,12 @@ IoResult<std::shared_ptr<Numbers>> DecodeNumbers(const AssetSource& source) {
         if (parsed.ec != std::errc() || parsed.ptr != word.data() + word.size()) {
             std::string error(1, '"');  // appended piecewise: g++ 12 warns falsely on "…" + std::string
             error.append(word).append("\" is not a number");
-            return IoResult<std::shared_ptr<Numbers>>::Failure(error);
+            return Result<std::shared_ptr<Numbers>>::Failure(error);
         }
         numbers->values.push_back(value);
         start = end;
     }
-    return IoResult<std::shared_ptr<Numbers>>::Success(numbers);
+    return Result<std::shared_ptr<Numbers>>::Success(numbers);
 }
 
 // An object asset: the root's name on the first line, one child per further line.
@@ -52,7 +52,7 @@ struct Marker {
     std::vector<std::string> lines;
 };
 
-IoResult<std::shared_ptr<Marker>> DecodeMarker(const AssetSource& source) {
+Result<std::shared_ptr<Marker>> DecodeMarker(const AssetSource& source) {
     auto marker = std::make_shared<Marker>();
     std::string_view text = source.text();
     while (!text.empty()) {
@@ -60,8 +60,8 @@ IoResult<std::shared_ptr<Marker>> DecodeMarker(const AssetSource& source) {
         marker->lines.emplace_back(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
     }
-    if (marker->lines.empty()) return IoResult<std::shared_ptr<Marker>>::Failure("a marker needs a name");
-    return IoResult<std::shared_ptr<Marker>>::Success(marker);
+    if (marker->lines.empty()) return Result<std::shared_ptr<Marker>>::Failure("a marker needs a name");
+    return Result<std::shared_ptr<Marker>>::Success(marker);
 }
 
 GameObject* BuildMarker(const Marker& marker, Scene& scene) {
@@ -76,11 +76,11 @@ struct Sheet {
     std::string image;
 };
 
-IoResult<std::shared_ptr<Sheet>> DecodeSheet(const AssetSource& source) {
+Result<std::shared_ptr<Sheet>> DecodeSheet(const AssetSource& source) {
     const std::string imageName(source.text());
-    IoResult<std::vector<std::uint8_t>> image = source.ReadRelated(imageName);
-    if (!image.Ok()) return IoResult<std::shared_ptr<Sheet>>::Failure(image.error);
-    return IoResult<std::shared_ptr<Sheet>>::Success(
+    Result<std::vector<std::uint8_t>> image = source.ReadRelated(imageName);
+    if (!image.Ok()) return Result<std::shared_ptr<Sheet>>::Failure(image.error);
+    return Result<std::shared_ptr<Sheet>>::Success(
         std::make_shared<Sheet>(Sheet{imageName, std::string(image.value.begin(), image.value.end())}));
 }
 
@@ -91,11 +91,11 @@ protected:
         loader_.catalog().SetContentRoot(content_.path());
         loader_.RegisterKind<Numbers>("numbers", DecodeNumbers);
         loader_.RegisterKind<Sheet>("sheet", DecodeSheet);
-        loader_.RegisterKind<Numbers>("throwing", [](const AssetSource&) -> IoResult<std::shared_ptr<Numbers>> {
+        loader_.RegisterKind<Numbers>("throwing", [](const AssetSource&) -> Result<std::shared_ptr<Numbers>> {
             throw std::runtime_error("corrupt");
         });
         loader_.RegisterKind<Numbers>("empty", [](const AssetSource&) {
-            return IoResult<std::shared_ptr<Numbers>>::Success(nullptr);
+            return Result<std::shared_ptr<Numbers>>::Success(nullptr);
         });
         loader_.RegisterObjectKind<Marker>("marker", DecodeMarker, BuildMarker);
         loader_.RegisterObjectKind<Marker>("nothing", DecodeMarker,

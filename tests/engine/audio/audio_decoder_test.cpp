@@ -27,7 +27,7 @@ TEST_P(DecodingSoundFiles, GivesTheRealLengthAndSamples) {
     const std::string path = folder / sound.name;
     WriteSound(path, sound);
 
-    IoResult<std::shared_ptr<AudioClip>> loaded = LoadAudioClip(path);
+    Result<std::shared_ptr<AudioClip>> loaded = LoadAudioClip(path);
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
     const AudioClip& clip = *loaded.value;
     EXPECT_EQ(clip.name(), std::filesystem::path(sound.name).stem().string());
@@ -40,7 +40,7 @@ TEST_P(DecodingSoundFiles, GivesTheRealLengthAndSamples) {
     const float tolerance = (sound.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS ? 0.05f : 1e-4f;
     for (std::size_t i = 0; i < written.size(); i += 97) EXPECT_NEAR(clip.data()[i], written[i], tolerance) << i;
 
-    IoResult<std::shared_ptr<AudioClip>> decoded = DecodeAudioClip("from memory", Bytes(path));
+    Result<std::shared_ptr<AudioClip>> decoded = DecodeAudioClip("from memory", Bytes(path));
     ASSERT_TRUE(decoded.Ok()) << decoded.error;
     EXPECT_EQ(decoded.value->name(), "from memory");
     EXPECT_EQ(decoded.value->data(), clip.data());
@@ -57,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodingBadSounds, FailWithAMessageNamingTheSound) {
     const std::vector<std::uint8_t> noise{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E', 9, 9};
     for (const std::vector<std::uint8_t>& bytes : {std::vector<std::uint8_t>{}, noise}) {
-        IoResult<std::shared_ptr<AudioClip>> result = DecodeAudioClip("Music/Broken", bytes);
+        Result<std::shared_ptr<AudioClip>> result = DecodeAudioClip("Music/Broken", bytes);
         EXPECT_FALSE(result.Ok());
         EXPECT_EQ(result.value, nullptr);
         EXPECT_NE(result.error.find("'Music/Broken'"), std::string::npos) << result.error;
     }
 
     TemporaryFolder folder;
-    IoResult<std::shared_ptr<AudioClip>> missing = LoadAudioClip(folder / "missing.ogg");
+    Result<std::shared_ptr<AudioClip>> missing = LoadAudioClip(folder / "missing.ogg");
     EXPECT_FALSE(missing.Ok());
     EXPECT_NE(missing.error.find(folder / "missing.ogg"), std::string::npos) << missing.error;
 }
@@ -76,7 +76,7 @@ TEST(DecodingBadSounds, ATruncatedFileGivesWhatIsThereOrAnError) {
     std::vector<std::uint8_t> bytes = Bytes(path);
     bytes.resize(bytes.size() / 2);
 
-    IoResult<std::shared_ptr<AudioClip>> result = DecodeAudioClip("cut", bytes);
+    Result<std::shared_ptr<AudioClip>> result = DecodeAudioClip("cut", bytes);
     if (result.Ok()) {
         EXPECT_LT(result.value->samples(), 8000);
     }

@@ -63,7 +63,7 @@ TEST_F(PhotoAlbumTest, SavesACopyInTheAlbumAndNeverReplacesAnEarlierPhoto) {
     const std::string album = folder / "Pictures/KIVO";
     for (const char* content : {"first", "second", "third"}) {
         Write(capture, content);
-        IoResult<std::string> saved = PhotoAlbum::SaveImage(capture, "KIVO", "photo.png");
+        Result<std::string> saved = PhotoAlbum::SaveImage(capture, "KIVO", "photo.png");
         ASSERT_TRUE(saved.Ok()) << saved.error;
         EXPECT_EQ(Read(saved.value), content);
     }
@@ -98,7 +98,7 @@ TEST_F(PhotoAlbumTest, BadRequestsSaveNothingAndSaySo) {
         EXPECT_TRUE(log.ContainsText("Failed to save the photo to the album: "));
     }
     LogCapture log;
-    IoResult<std::string> missing = PhotoAlbum::SaveImage(folder / "gone.png", "KIVO", "photo.png");
+    Result<std::string> missing = PhotoAlbum::SaveImage(folder / "gone.png", "KIVO", "photo.png");
     EXPECT_FALSE(missing.Ok());
     EXPECT_TRUE(log.ContainsText("gone.png does not exist"));
     EXPECT_FALSE(std::filesystem::exists(folder / "Pictures"));

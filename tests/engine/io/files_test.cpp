@@ -44,7 +44,7 @@ TEST_F(Files, BytesAndTextRoundTripExactly) {
     EXPECT_EQ(ReadAllText(longestName).value, "fits");
 
     ASSERT_TRUE(WriteAllText(folder / "empty.txt", "").Ok());
-    IoResult<std::string> empty = ReadAllText(folder / "empty.txt");
+    Result<std::string> empty = ReadAllText(folder / "empty.txt");
     EXPECT_TRUE(empty.Ok());
     EXPECT_EQ(empty.value, "");
 }
@@ -69,7 +69,7 @@ TEST_F(Files, StoredReadsTakeOnlyRegularFilesUpToTheirLimit) {
         {folder / "text-link", "it is a link, which is not followed"},
     };
     for (const Case& read : refused) {
-        const IoResult<std::string> text = ReadStoredText(read.path, 9);
+        const Result<std::string> text = ReadStoredText(read.path, 9);
         EXPECT_FALSE(text.Ok()) << read.path;
         EXPECT_TRUE(text.error.ends_with(read.path + ": " + read.reason)) << text.error;
     }
@@ -84,31 +84,31 @@ TEST_F(Files, WritingReplacesTheWholeFileAndLeavesNothingBeside) {
 }
 
 TEST_F(Files, FailuresNameThePathAndTheReason) {
-    IoResult<std::string> missing = ReadAllText(folder / "missing.txt");
+    Result<std::string> missing = ReadAllText(folder / "missing.txt");
     EXPECT_FALSE(missing.Ok());
     EXPECT_EQ(missing.error, "Could not open " + (folder / "missing.txt") + ": No such file or directory");
 
     EXPECT_FALSE(ReadAllBytes(folder.path()).Ok());
 
-    IoStatus noFolder = WriteAllText(folder / "absent/file.txt", "x");
+    Status noFolder = WriteAllText(folder / "absent/file.txt", "x");
     EXPECT_EQ(noFolder.error, "Could not write " + (folder / "absent/file.txt") + ": No such file or directory");
 
     ASSERT_TRUE(CreateDirectory(folder / "taken").Ok());
-    IoStatus ontoFolder = WriteAllText(folder / "taken", "x");
+    Status ontoFolder = WriteAllText(folder / "taken", "x");
     EXPECT_FALSE(ontoFolder.Ok());
     EXPECT_NE(ontoFolder.error.find("Is a directory"), std::string::npos) << ontoFolder.error;
     EXPECT_TRUE(DirectoryExists(folder / "taken"));
     EXPECT_TRUE(Everything().empty());
 }
 
-using Writer = IoStatus (*)(const std::string&, std::string_view);
+using Writer = Status (*)(const std::string&, std::string_view);
 
 class FailedWrite : public Files, public ::testing::WithParamInterface<Writer> {};
 
 TEST_P(FailedWrite, KeepsTheOldContentAndRemovesTheUnfinishedFile) {
     Writer write = GetParam();
     ASSERT_TRUE(write(folder / "store.json", "old content").Ok());
-    IoStatus failed;
+    Status failed;
     {
         FileSizeLimit limit(1024);
         failed = write(folder / "store.json", std::string(64 * 1024, 'n'));
@@ -118,7 +118,7 @@ TEST_P(FailedWrite, KeepsTheOldContentAndRemovesTheUnfinishedFile) {
     EXPECT_EQ(Everything(), std::vector<std::string>{"store.json"});
 }
 
-IoStatus WriteText(const std::string& path, std::string_view text) { return WriteAllText(path, text); }
+Status WriteText(const std::string& path, std::string_view text) { return WriteAllText(path, text); }
 
 INSTANTIATE_TEST_SUITE_P(BothWriters, FailedWrite, ::testing::Values(&WriteText, &WriteFileDurably));
 
@@ -153,14 +153,14 @@ TEST_F(Files, DeleteAndMove) {
 TEST_F(Files, ANewFileTakesTheFirstFreeNameAndNeverReplacesOne) {
     auto nameFor = [](int attempt) { return "photo" + std::to_string(attempt) + ".png"; };
     Touch(folder / "photo1.png");
-    IoResult<std::string> saved = WriteNewFileDurably(folder.path(), nameFor, 3, "second");
+    Result<std::string> saved = WriteNewFileDurably(folder.path(), nameFor, 3, "second");
     ASSERT_TRUE(saved.Ok()) << saved.error;
     EXPECT_EQ(saved.value, folder / "photo2.png");
     EXPECT_EQ(ReadAllText(folder / "photo1.png").value, "x");
     EXPECT_EQ(ReadAllText(saved.value).value, "second");
 
     Touch(folder / "photo3.png");
-    IoResult<std::string> full = WriteNewFileDurably(folder.path(), nameFor, 3, "fourth");
+    Result<std::string> full = WriteNewFileDurably(folder.path(), nameFor, 3, "fourth");
     EXPECT_FALSE(full.Ok());
     EXPECT_EQ(Everything(), (std::vector<std::string>{"photo1.png", "photo2.png", "photo3.png"}));
 }
@@ -191,13 +191,13 @@ TEST_F(Files, ListingTakesMatchingFilesOfTheTopFolderSortedByName) {
     ASSERT_TRUE(CreateDirectory(folder / "sub").Ok());
     Touch(folder / "sub/inner.bytes");
 
-    IoResult<std::vector<std::string>> listed = ListFiles(folder.path(), "*.bytes");
+    Result<std::vector<std::string>> listed = ListFiles(folder.path(), "*.bytes");
     ASSERT_TRUE(listed.Ok());
     EXPECT_EQ(listed.value, (std::vector<std::string>{folder / ".hidden.bytes", folder / "a.bytes", folder / "b.bytes"}));
     EXPECT_EQ(ListFiles(folder.path() + "/", "b.*").value, std::vector<std::string>{folder / "b.bytes"});
     EXPECT_TRUE(ListFiles(folder / "sub", "*.png").value.empty());
 
-    IoResult<std::vector<std::string>> missing = ListFiles(folder / "Photo", "*");
+    Result<std::vector<std::string>> missing = ListFiles(folder / "Photo", "*");
     EXPECT_FALSE(missing.Ok());
     EXPECT_NE(missing.error.find(folder / "Photo"), std::string::npos);
 }

@@ -48,7 +48,7 @@ TEST(PatternFromStrftime, KeepsUnpaddedFlagsAndDropsUnknownConversions) {
 
 TEST(CultureFromLocale, CLocaleGivesTheInvariantCulture) {
     for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
-        IoResult<DateTimeCulture> culture = CultureFromLocale(name);
+        Result<DateTimeCulture> culture = CultureFromLocale(name);
         ASSERT_TRUE(culture.Ok()) << name;
         EXPECT_EQ(culture.value.shortDatePattern, "MM/dd/yyyy");
         EXPECT_EQ(culture.value.longTimePattern, "HH:mm:ss");
@@ -58,7 +58,7 @@ TEST(CultureFromLocale, CLocaleGivesTheInvariantCulture) {
 // scripts/setup.sh generates this locale for the tests.
 TEST(CultureFromLocale, InstalledLocaleGivesItsFormatsAndNames) {
     ScopedEnvironment locale("LC_ALL", "de_DE.UTF-8");
-    IoResult<DateTimeCulture> german = CultureFromLocale("");
+    Result<DateTimeCulture> german = CultureFromLocale("");
     ASSERT_TRUE(german.Ok()) << german.error << ": run scripts/setup.sh";
     DateTime september{2015, 9, 16, 11, 59, 21};
     EXPECT_EQ(FormatDateTime(september, german.value.shortDatePattern, german.value), "16.09.2015");

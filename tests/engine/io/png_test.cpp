@@ -26,7 +26,7 @@ TEST(Png, EncodedImagesDecodeToTheSamePixels) {
     const auto encoded = EncodePng(original.width, original.height, original.pixels);
     ASSERT_TRUE(encoded.Ok()) << encoded.error;
 
-    const IoResult<RgbaImage> decoded = DecodePng(encoded.value);
+    const Result<RgbaImage> decoded = DecodePng(encoded.value);
     ASSERT_TRUE(decoded.Ok()) << decoded.error;
     EXPECT_EQ(decoded.value.width, 5);
     EXPECT_EQ(decoded.value.height, 3);
@@ -38,7 +38,7 @@ TEST(Png, FilesRoundTrip) {
     const RgbaImage original = Pattern(4, 4);
     ASSERT_TRUE(WritePngFile(folder / "photo.png", original.width, original.height, original.pixels).Ok());
 
-    const IoResult<RgbaImage> read = ReadPngFile(folder / "photo.png");
+    const Result<RgbaImage> read = ReadPngFile(folder / "photo.png");
     ASSERT_TRUE(read.Ok()) << read.error;
     EXPECT_EQ(read.value.pixels, original.pixels);
     EXPECT_FALSE(ReadPngFile(folder / "missing.png").Ok());
@@ -78,7 +78,7 @@ TEST(Png, BadDataFailsWithAMessage) {
     const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
 
     for (const auto& bytes : {std::vector<std::uint8_t>{}, text, truncated, corrupted, huge}) {
-        const IoResult<RgbaImage> decoded = DecodePng(bytes);
+        const Result<RgbaImage> decoded = DecodePng(bytes);
         EXPECT_FALSE(decoded.Ok());
         EXPECT_TRUE(decoded.value.pixels.empty());
     }

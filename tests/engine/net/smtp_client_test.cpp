@@ -48,7 +48,7 @@ TEST_F(SmtpClientTest, DeliversTheMessageWithItsAttachmentsInOrderOverTls) {
     test::SmtpTestServer server(test::TestCertificateFolder(), received_.path());
     ASSERT_NE(server.port(), 0);
 
-    const IoStatus sent = Client(server.port()).Send(Message());
+    const Status sent = Client(server.port()).Send(Message());
 
     ASSERT_TRUE(sent.Ok()) << sent.error;
     const std::vector<nlohmann::json> messages = server.Messages();
@@ -91,7 +91,7 @@ TEST_P(SmtpClientFailureTest, FailsWithItsReasonAndDeliversNothing) {
     MailMessage message = Message();
     GetParam().change(client, message, files_);
 
-    const IoStatus sent = client.Send(message);
+    const Status sent = client.Send(message);
 
     EXPECT_FALSE(sent.Ok());
     EXPECT_NE(sent.error.find(GetParam().errorFragment), std::string::npos) << sent.error;
@@ -128,7 +128,7 @@ TEST_F(SmtpClientTest, GivesUpOnAServerThatNeverAnswers) {
     SmtpClient client = Client(silent.port());
     client.timeouts.connectSeconds = 1;
 
-    const IoStatus sent = client.Send(Message());
+    const Status sent = client.Send(Message());
 
     EXPECT_FALSE(sent.Ok());
     EXPECT_NE(sent.error.find("timed out"), std::string::npos) << sent.error;
@@ -141,7 +141,7 @@ TEST_F(SmtpClientTest, ACancelledSendEndsWithoutWaitingForTheServer) {
     client.timeouts.connectSeconds = 60;
     const std::atomic<bool> cancel{true};
 
-    const IoStatus sent = client.Send(Message(), &cancel);
+    const Status sent = client.Send(Message(), &cancel);
 
     EXPECT_FALSE(sent.Ok());
     EXPECT_NE(sent.error.find("aborted"), std::string::npos) << sent.error;

@@ -263,7 +263,7 @@ TEST_F(RenderSystemTest, AScreenshotFileAppearsOnceTheFrameIsDrawn) {
     world.Step();
     EXPECT_TRUE(written->tried);
     EXPECT_EQ(written->error, "");
-    const IoResult<RgbaImage> image = ReadPngFile(path);
+    const Result<RgbaImage> image = ReadPngFile(path);
     ASSERT_TRUE(image.Ok()) << image.error;
     EXPECT_EQ(image.value.width, 1280);
     EXPECT_EQ(image.value.height, 800);

@@ -24,8 +24,8 @@ public:
     ReadRelatedFile Reader() {
         return [this](const std::string& path) {
             const auto found = files.find(path);
-            if (found == files.end()) return IoResult<std::vector<std::uint8_t>>::Failure("no file " + path);
-            return IoResult<std::vector<std::uint8_t>>::Success(found->second);
+            if (found == files.end()) return Result<std::vector<std::uint8_t>>::Failure("no file " + path);
+            return Result<std::vector<std::uint8_t>>::Success(found->second);
         };
     }
 };

@@ -15,7 +15,7 @@ TEST(PreferencesFile, EncodesTheDocumentedLayout) {
                               {"game_state_V_1.1", std::string("{}")},
                               {"inf", std::numeric_limits<float>::infinity()},
                               {"\xFF", std::string("\x80")}};
-    IoResult<std::string> text = EncodePreferences(entries);
+    Result<std::string> text = EncodePreferences(entries);
     ASSERT_TRUE(text.Ok());
     nlohmann::json expected = nlohmann::json::parse(R"({"kivoPreferences": 1, "entries": [
         {"key": "Mute", "int": 1},

@@ -117,7 +117,7 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndTheNewValues) {
     ASSERT_TRUE(store.Save().Ok());
 
     store.SetString("game_state_V_1.1", std::string(64 * 1024, 'n'));
-    IoStatus failed;
+    Status failed;
     {
         FileSizeLimit limit(1024);
         failed = store.Save();
@@ -296,7 +296,7 @@ TEST_F(PreferencesTest, FileThatCannotBeSetAsideIsNeverSavedOver) {
     EXPECT_TRUE(log.ContainsText("so it will not be saved over"));
 
     store.SetInt("Mute", 1);
-    IoStatus refused = store.Save();
+    Status refused = store.Save();
     EXPECT_EQ(refused.error, "not replacing " + longFile + ", which could be neither read nor set aside");
     EXPECT_EQ(ReadAllText(longFile).value, "not preferences");
 }

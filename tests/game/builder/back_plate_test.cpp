@@ -19,7 +19,7 @@ std::string SquarePlate(bool clockwise) {
 }
 
 TEST(BackPlateTest, ReadsEveryField) {
-    IoResult<BackPlateData> plate = ReadBackPlate("Pegboards/firkant", SquarePlate(true));
+    Result<BackPlateData> plate = ReadBackPlate("Pegboards/firkant", SquarePlate(true));
     ASSERT_TRUE(plate.Ok()) << plate.error;
     EXPECT_EQ(plate.value.board, "test");
     EXPECT_EQ(plate.value.color, (Color32{200, 100, 50, 255}));
@@ -52,14 +52,14 @@ TEST(BackPlateTest, RefusesDamagedPlatesNamingThePlate) {
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
-        IoResult<BackPlateData> plate = ReadBackPlate("Pegboards/firkant", text);
+        Result<BackPlateData> plate = ReadBackPlate("Pegboards/firkant", text);
         EXPECT_FALSE(plate.Ok());
         EXPECT_NE(plate.error.find("Back plate \"Pegboards/firkant\""), std::string::npos) << plate.error;
     }
 }
 
 TEST(BackPlateTest, CamControlVectorsDefaultToZero) {
-    IoResult<BackPlateData> plate = ReadBackPlate(
+    Result<BackPlateData> plate = ReadBackPlate(
         "p", R"({"color": [1, 2, 3, 4], "thickness": 1, "outline": [[0,0],[0,1],[1,0]], "triangles": [[0,1,2]]})");
     ASSERT_TRUE(plate.Ok()) << plate.error;
     EXPECT_EQ(plate.value.camPos, Vec3(0.0f));
@@ -72,7 +72,7 @@ TEST(BackPlateTest, CamControlVectorsDefaultToZero) {
 TEST(BackPlateTest, MeshFacesOutwardsForEitherWinding) {
     for (bool clockwise : {true, false}) {
         SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
-        IoResult<BackPlateData> plate = ReadBackPlate("p", SquarePlate(clockwise));
+        Result<BackPlateData> plate = ReadBackPlate("p", SquarePlate(clockwise));
         ASSERT_TRUE(plate.Ok()) << plate.error;
         std::shared_ptr<Mesh> mesh = BackPlateMesh(plate.value);
         const std::vector<Vec3>& v = mesh->vertices();

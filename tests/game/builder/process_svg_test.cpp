@@ -473,7 +473,7 @@ TEST_F(ShippedBoardsTest, EveryShippedBoardOpensWithAllItsPegs) {
                              "papegoeje", "sommerfugl", "drage", "prinsesse"}) {
         SCOPED_TRACE(name);
         const std::string file = std::string(name) + ".svg";
-        IoResult<std::string> svg = ReadAllText(StreamingAssetsPath() + "/SVG/" + file);
+        Result<std::string> svg = ReadAllText(StreamingAssetsPath() + "/SVG/" + file);
         ASSERT_TRUE(svg.Ok()) << svg.error;
         std::string error;
         const std::optional<PegLayout> layout = ReadPegLayout(file, svg.value, kBuilderScaleFactor, error);

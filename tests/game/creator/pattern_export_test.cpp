@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/png.h"
 #include "engine/device/screen.h"
+#include "engine/io/png.h"
 #include "game/builder/color_string.h"
 #include "game/builder/palette_content.h"
 #include "game/builder/position_key.h"
@@ -45,7 +45,7 @@ TEST_F(PatternExportTest, WritesTheTextAndBothImagesNamedAfterTheBoardAndTheCloc
         << "UTF-8 without a byte-order mark, the colours in order of first use, the beads in placement order";
     for (const std::string& image : std::vector<std::string>{stem + ".png", "griddark12_23_2026_07_30_05.png"}) {
         SCOPED_TRACE(image);
-        const IoResult<RgbaImage> decoded = ReadPngFile(ExportPath(image));
+        const Result<RgbaImage> decoded = ReadPngFile(ExportPath(image));
         ASSERT_TRUE(decoded.Ok()) << decoded.error;
         EXPECT_EQ(decoded.value.width, Screen::width());
         EXPECT_EQ(decoded.value.height, Screen::height());

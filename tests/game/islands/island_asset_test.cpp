@@ -10,7 +10,7 @@
 namespace kivo {
 namespace {
 
-IoResult<std::vector<std::uint8_t>> ThreePixels(const std::string&) {
+Result<std::vector<std::uint8_t>> ThreePixels(const std::string&) {
     const std::vector<Color32> pixels(3, Color32{90, 170, 80, 255});
     return EncodePng(3, 1, pixels);
 }
@@ -28,7 +28,7 @@ std::string IslandJson(const std::string& firstPattern, const std::string& more 
 }
 
 TEST(IslandAssetTest, AnIslandReadsItsPacksInOrderWithTheirInitialStates) {
-    const IoResult<IslandAsset> island = ReadIslandAsset(
+    const Result<IslandAsset> island = ReadIslandAsset(
         "Islands/Traffic",
         IslandJson("firkant_01_01_2020_10_00_00", R"(, {"name": "Pack02", "x": 0, "y": -80, "size": 160,
             "glow": false, "beads": true, "patterns": [{"spritePath": "hjerte_01_01_2020_10_00_00",
@@ -52,7 +52,7 @@ TEST(IslandAssetTest, AnIslandReadsItsPacksInOrderWithTheirInitialStates) {
 // refused with a message that names it.
 TEST(IslandAssetTest, APatternNameThatIsNoPlainFileNameIsRefused) {
     for (const char* name : {"../secret", "sub/firkant_01_01_2020_10_00_00", "a\\\\b", ".."}) {
-        const IoResult<IslandAsset> island = ReadIslandAsset("Islands/Traffic", IslandJson(name), ThreePixels);
+        const Result<IslandAsset> island = ReadIslandAsset("Islands/Traffic", IslandJson(name), ThreePixels);
         ASSERT_FALSE(island.Ok()) << name;
         EXPECT_NE(island.error.find("not a plain file name"), std::string::npos) << island.error;
     }
@@ -62,7 +62,7 @@ TEST(IslandAssetTest, DamagedIslandsAreRefusedWithTheirName) {
     std::string unclosedArray = IslandJson("firkant_01_01_2020_10_00_00");
     unclosedArray[0] = '[';
     for (const std::string& json : {std::string("not json"), std::string(R"({"island": "Traffic"})"), unclosedArray}) {
-        const IoResult<IslandAsset> island = ReadIslandAsset("Islands/Traffic", json, ThreePixels);
+        const Result<IslandAsset> island = ReadIslandAsset("Islands/Traffic", json, ThreePixels);
         ASSERT_FALSE(island.Ok());
         EXPECT_NE(island.error.find("Islands/Traffic"), std::string::npos) << island.error;
     }

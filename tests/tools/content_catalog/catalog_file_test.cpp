@@ -27,7 +27,7 @@ TEST(GeneratedFile, CreatesTheMissingFoldersAndReplacesAnOldFile) {
 TEST(GeneratedFile, FailsWhereAFileStandsInPlaceOfItsFolder) {
     TemporaryFolder folder;
     ASSERT_TRUE(WriteAllText(folder / "atlases", "not a folder").Ok());
-    const IoStatus written = WriteGeneratedFile(folder / "atlases/Traffic.json", std::string_view("{}"));
+    const Status written = WriteGeneratedFile(folder / "atlases/Traffic.json", std::string_view("{}"));
     EXPECT_FALSE(written.Ok());
     EXPECT_NE(written.error.find("atlases"), std::string::npos) << written.error;
 }
@@ -37,7 +37,7 @@ TEST(CatalogFile, WritesTheEntriesInTheirOrderUnderAssets) {
     const nlohmann::json entries = nlohmann::json::array({{{"address", "B"}, {"file", "b.txt"}, {"kind", "text"}},
                                                           {{"address", "A"}, {"file", "a.txt"}, {"kind", "text"}}});
     ASSERT_TRUE(WriteCatalogFile(folder / "catalog.d/patterns.json", entries).Ok());
-    const IoResult<std::string> text = ReadAllText(folder / "catalog.d/patterns.json");
+    const Result<std::string> text = ReadAllText(folder / "catalog.d/patterns.json");
     ASSERT_TRUE(text.Ok()) << text.error;
     EXPECT_EQ(text.value, R"({
   "assets": [

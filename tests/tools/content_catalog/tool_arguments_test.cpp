@@ -13,7 +13,7 @@ struct Parsed {
     std::string out;
     bool verbose = false;
     std::vector<std::string> inputs;
-    IoStatus status = IoStatus::Success();
+    Status status = Status::Success();
 };
 
 Parsed Parse(std::vector<std::string> words) {

@@ -23,7 +23,7 @@ const char* const kLook =
     "circle 50 50 10 white\n";
 
 TEST(IslandPictureTest, ALookReadsItsColoursAndItsRepeatedAndSingleShapes) {
-    const IoResult<IslandLook> look = ParseIslandLook(kLook, Palette());
+    const Result<IslandLook> look = ParseIslandLook(kLook, Palette());
     ASSERT_TRUE(look.Ok()) << look.error;
     EXPECT_EQ(look.value.ground, (Color32{50, 170, 70, 255}));
     EXPECT_FLOAT_EQ(look.value.groundTop, 300.0f);
@@ -39,7 +39,7 @@ TEST(IslandPictureTest, AFaultyLineIsNamedByItsNumber) {
                                       std::pair{"hill 1 2\n", "line 1: cannot read \"hill\""},
                                       std::pair{"glow 1 2 0 red\n", "line 1: glow needs a positive radius"},
                                       std::pair{"ellipse 1 2 3 -1 red\n", "line 1: ellipse needs a positive radius"}}) {
-        const IoResult<IslandLook> look = ParseIslandLook(text, Palette());
+        const Result<IslandLook> look = ParseIslandLook(text, Palette());
         ASSERT_FALSE(look.Ok()) << text;
         EXPECT_NE(look.error.find(fault), std::string::npos) << look.error;
     }

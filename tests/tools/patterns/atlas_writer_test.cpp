@@ -19,7 +19,7 @@ TEST(AtlasWriterTest, TheGamesAtlasReaderFindsEverySpriteWithItsPixels) {
     ASSERT_TRUE(files.Ok()) << files.error;
     const auto atlas = DecodeSpriteAtlas("TestPatterns", files.value.indexJson, [&](const std::string& path) {
         EXPECT_EQ(path, "TestPatterns.png");
-        return IoResult<std::vector<std::uint8_t>>::Success(files.value.png);
+        return Result<std::vector<std::uint8_t>>::Success(files.value.png);
     });
     ASSERT_TRUE(atlas.Ok()) << atlas.error;
     const auto image = DecodePng(files.value.png);

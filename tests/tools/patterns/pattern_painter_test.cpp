@@ -42,7 +42,7 @@ protected:
         motifs_.emplace(name, std::move(motif.value));
     }
 
-    IoResult<PegColours> Paint(std::vector<std::string> design,
+    Result<PegColours> Paint(std::vector<std::string> design,
                                const std::function<void(PatternRecipe&)>& change = {}) {
         PatternRecipe recipe;
         recipe.name = "firkant_01_01_2016_10_00_00";

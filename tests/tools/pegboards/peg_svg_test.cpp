@@ -28,7 +28,7 @@ class PegSvgTest : public testing::TestWithParam<FormCase> {};
 TEST_P(PegSvgTest, ReadsBackToExactlyThePegsWritten) {
     const std::vector<SvgPoint> pegs = Pegs(GetParam().shape, GetParam().across);
     const bool legacy = GetParam().form == PegForm::LegacyPath;
-    const auto svg = legacy ? LegacyPathSvg("board", pegs) : IoResult<std::string>::Success(CircleSvg("board", pegs));
+    const auto svg = legacy ? LegacyPathSvg("board", pegs) : Result<std::string>::Success(CircleSvg("board", pegs));
     ASSERT_TRUE(svg.Ok()) << svg.error;
     EXPECT_EQ(CheckPegLayout("board.svg", svg.value, pegs, GetParam().form), std::vector<std::string>{});
 }

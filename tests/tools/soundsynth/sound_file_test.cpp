@@ -45,7 +45,7 @@ Decoded Decode(const std::vector<std::uint8_t>& bytes) {
 
 TEST(OggVorbisEncoding, DecodesToEverySampleFrameOfTheSound) {
     const RenderedSound sound = Chord(54321);
-    const IoResult<std::vector<std::uint8_t>> encoded = EncodeOggVorbis(sound, 0.4, 7);
+    const Result<std::vector<std::uint8_t>> encoded = EncodeOggVorbis(sound, 0.4, 7);
     ASSERT_TRUE(encoded.Ok()) << encoded.error;
     const Decoded decoded = Decode(encoded.value);
     EXPECT_EQ(decoded.info.format & SF_FORMAT_SUBMASK, SF_FORMAT_VORBIS);
@@ -61,9 +61,9 @@ TEST(OggVorbisEncoding, DecodesToEverySampleFrameOfTheSound) {
 
 TEST(OggVorbisEncoding, TheSerialNumberIsFixedSoTheBytesRepeat) {
     const RenderedSound sound = Chord(20000);
-    const IoResult<std::vector<std::uint8_t>> first = EncodeOggVorbis(sound, 0.4, 7);
-    const IoResult<std::vector<std::uint8_t>> second = EncodeOggVorbis(sound, 0.4, 7);
-    const IoResult<std::vector<std::uint8_t>> other = EncodeOggVorbis(sound, 0.4, 8);
+    const Result<std::vector<std::uint8_t>> first = EncodeOggVorbis(sound, 0.4, 7);
+    const Result<std::vector<std::uint8_t>> second = EncodeOggVorbis(sound, 0.4, 7);
+    const Result<std::vector<std::uint8_t>> other = EncodeOggVorbis(sound, 0.4, 8);
     ASSERT_TRUE(first.Ok() && second.Ok() && other.Ok());
     EXPECT_EQ(first.value, second.value);
     EXPECT_NE(first.value, other.value);

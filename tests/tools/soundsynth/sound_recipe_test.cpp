@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kHeader = "address Sounds/test\nkind clip\n";
 
 SoundRecipe Parse(const std::string& text, const std::string& folder = ".") {
-    IoResult<SoundRecipe> recipe = ParseSoundRecipe(text, "test.sound", folder);
+    Result<SoundRecipe> recipe = ParseSoundRecipe(text, "test.sound", folder);
     EXPECT_TRUE(recipe.Ok()) << recipe.error;
     return recipe.value;
 }
@@ -29,7 +29,7 @@ TEST(SoundPitch, ReadsHertzNotesAndDegreesOfTheMajorPentatonicScale) {
                           {"Bb3", 233.082}, {"d0", 200.0},          {"d3", 299.661},        {"d5", 400.0},
                           {"d7", 503.968},  {"d-1", 168.179},       {"d-5", 100.0},         {"d-6", 84.090}};
     for (const Case& c : cases) {
-        const IoResult<double> pitch = ParsePitch(c.text, 200.0);
+        const Result<double> pitch = ParsePitch(c.text, 200.0);
         ASSERT_TRUE(pitch.Ok()) << c.text << ": " << pitch.error;
         EXPECT_NEAR(pitch.value, c.hertz, 0.001) << c.text;
     }
@@ -144,7 +144,7 @@ TEST(SoundRecipe, MistakesAreReportedWithTheirFileAndLine) {
         {header, "the recipe has no voices"},
     };
     for (const Case& c : cases) {
-        const IoResult<SoundRecipe> recipe = ParseSoundRecipe(c.text, "test.sound", folder.path());
+        const Result<SoundRecipe> recipe = ParseSoundRecipe(c.text, "test.sound", folder.path());
         ASSERT_FALSE(recipe.Ok()) << c.text;
         EXPECT_NE(recipe.error.find(c.error), std::string::npos) << c.text << "\ngave: " << recipe.error;
     }

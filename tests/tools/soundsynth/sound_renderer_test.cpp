@@ -12,7 +12,7 @@ namespace kivo {
 namespace {
 
 SoundRecipe Recipe(const std::string& body, const std::string& kind = "clip") {
-    IoResult<SoundRecipe> recipe = ParseSoundRecipe("address Sounds/test\nkind " + kind + "\n" + body, "test.sound", ".");
+    Result<SoundRecipe> recipe = ParseSoundRecipe("address Sounds/test\nkind " + kind + "\n" + body, "test.sound", ".");
     EXPECT_TRUE(recipe.Ok()) << recipe.error;
     return recipe.value;
 }

@@ -378,7 +378,7 @@ TEST_P(GlRenderBackendTest, TheCaptureIsTheScreenWithItsTopRowFirst) {
     TemporaryFolder folder;
     scene.world.Service<RenderSystem>().CaptureScreenshot(folder / "screen.png");
     scene.world.Step();
-    const IoResult<RgbaImage> png = ReadPngFile(folder / "screen.png");
+    const Result<RgbaImage> png = ReadPngFile(folder / "screen.png");
     ASSERT_TRUE(png.Ok()) << png.error;
     EXPECT_EQ(png.value.width, GlScene::kWidth);
     EXPECT_EQ(png.value.pixels, image->pixels());

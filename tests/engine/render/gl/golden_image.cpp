@@ -45,11 +45,11 @@ std::string WriteEvidence(const Texture& image, const std::vector<bool>& strays,
 
 ::testing::AssertionResult MatchesGolden(const Texture& image, const std::string& path, GoldenTolerance tolerance) {
     if (UpdateRequested()) {
-        const IoStatus written = WritePngFile(path, image.width(), image.height(), image.pixels());
+        const Status written = WritePngFile(path, image.width(), image.height(), image.pixels());
         if (!written.Ok()) return ::testing::AssertionFailure() << written.error;
         return ::testing::AssertionSuccess() << "wrote the golden image " << path;
     }
-    const IoResult<RgbaImage> golden = ReadPngFile(path);
+    const Result<RgbaImage> golden = ReadPngFile(path);
     if (!golden.Ok()) {
         return ::testing::AssertionFailure() << "no golden image: " << golden.error
                                              << " (KIVO_UPDATE_GOLDEN=1 writes one)";
