@@ -24,10 +24,9 @@ std::string CircleBoard(int side) {
 
 void BM_ReadPegLayout10000Circles(benchmark::State& state) {
     const std::string svg = CircleBoard(100);
-    std::string error;
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
-        auto layout = ReadPegLayout("board.svg", svg, 0.1f, error);
+        auto layout = ReadPegLayout("board.svg", svg, 0.1f);
         benchmark::DoNotOptimize(layout);
     }
     state.counters["allocs/read"] =

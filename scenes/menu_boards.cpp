@@ -35,10 +35,12 @@ std::optional<PegLayout> ReadLayout(std::string_view name) {
         Log::Error("Failed to load file. Reason: " + text.error);
         return std::nullopt;
     }
-    std::string error;
-    std::optional<PegLayout> layout = ReadPegLayout(file, text.value, kBuilderScaleFactor, error);
-    if (!layout) Log::Error("Failed to load file. Reason: " + error);
-    return layout;
+    Result<PegLayout> layout = ReadPegLayout(file, text.value, kBuilderScaleFactor);
+    if (!layout.Ok()) {
+        Log::Error("Failed to load file. Reason: " + layout.error);
+        return std::nullopt;
+    }
+    return std::move(layout.value);
 }
 
 std::optional<BackPlateData> ReadPlate(const AssetCatalog& catalog, std::string_view name) {

@@ -10,14 +10,13 @@
 // Whatever reads must write a text that reads back and writes the same again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto state = kivo::GameStateFromJson(text, error);
-    if (!state) {
+    const auto state = kivo::GameStateFromJson(text);
+    if (!state.Ok()) {
         return 0;
     }
-    const std::string written = kivo::GameStateToJson(*state);
-    const auto again = kivo::GameStateFromJson(written, error);
-    if (!again || kivo::GameStateToJson(*again) != written) {
+    const std::string written = kivo::GameStateToJson(state.value);
+    const auto again = kivo::GameStateFromJson(written);
+    if (!again.Ok() || kivo::GameStateToJson(again.value) != written) {
         std::abort();
     }
     return 0;

@@ -10,15 +10,15 @@
 // Whatever reads must write a text that reads back to the same pattern.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto config = kivo::ReadPatternConfig("fuzz", text, error);
-    if (!config) {
+    const auto config = kivo::ReadPatternConfig("fuzz", text);
+    if (!config.Ok()) {
         return 0;
     }
-    const std::string written = kivo::WritePatternConfig(config->pegBoardFile, config->usedColors, config->beads);
-    const auto again = kivo::ReadPatternConfig("fuzz", written, error);
-    if (!again || again->pegBoardFile != config->pegBoardFile || again->usedColors != config->usedColors ||
-        again->beads != config->beads) {
+    const kivo::PatternConfig& read = config.value;
+    const std::string written = kivo::WritePatternConfig(read.pegBoardFile, read.usedColors, read.beads);
+    const auto again = kivo::ReadPatternConfig("fuzz", written);
+    if (!again.Ok() || again.value.pegBoardFile != read.pegBoardFile || again.value.usedColors != read.usedColors ||
+        again.value.beads != read.beads) {
         std::abort();
     }
     return 0;

@@ -11,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (kivo::Log::SetEchoToStandardError(false), true);
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    kivo::ReadPegLayout("fuzz.svg", text, 0.1f, error);
+    (void)kivo::ReadPegLayout("fuzz.svg", text, 0.1f);
     // Path data straight, so that mutations need not keep an SVG document intact.
-    kivo::ParseLegacyPath(text, 1.0f, error);
+    (void)kivo::ParseLegacyPath(text, 1.0f);
     return 0;
 }

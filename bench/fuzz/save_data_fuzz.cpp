@@ -10,13 +10,12 @@
 // Whatever reads must write a text that reads back to the same snapshot.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto snapshot = kivo::SaveDataFromJson(text, error);
-    if (!snapshot) {
+    const auto snapshot = kivo::SaveDataFromJson(text);
+    if (!snapshot.Ok()) {
         return 0;
     }
-    const auto again = kivo::SaveDataFromJson(kivo::SaveDataToJson(*snapshot), error);
-    if (!again || *again != *snapshot) {
+    const auto again = kivo::SaveDataFromJson(kivo::SaveDataToJson(snapshot.value));
+    if (!again.Ok() || again.value != snapshot.value) {
         std::abort();
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kivo {
@@ -71,21 +72,19 @@ XmlElement Resolve(const pugi::xml_node& node, int depth, const NamespaceScopes&
 
 }  // namespace
 
-std::unique_ptr<pugi::xml_document> ParseUntrustedXml(std::string_view text, std::size_t maxBytes,
-                                                      std::string& error) {
+Result<std::unique_ptr<pugi::xml_document>> ParseUntrustedXml(std::string_view text, std::size_t maxBytes) {
+    using Outcome = Result<std::unique_ptr<pugi::xml_document>>;
     if (text.size() > maxBytes) {
-        error = "the document has " + std::to_string(text.size()) + " bytes, more than the " +
-                std::to_string(maxBytes) + " allowed";
-        return nullptr;
+        return Outcome::Failure("the document has " + std::to_string(text.size()) + " bytes, more than the " +
+                                std::to_string(maxBytes) + " allowed");
     }
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result =
         document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!result) {
-        error = std::string(result.description()) + " at " + Position(text, result.offset);
-        return nullptr;
+        return Outcome::Failure(std::string(result.description()) + " at " + Position(text, result.offset));
     }
-    return document;
+    return Outcome::Success(std::move(document));
 }
 
 void ForEachXmlElement(const pugi::xml_node& root, const std::function<void(const XmlElement&)>& visit) {

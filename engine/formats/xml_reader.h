@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/result.h"
+
 namespace kivo {
 
 // One element met by ForEachXmlElement, with its name resolved against the
@@ -22,9 +24,8 @@ struct XmlElement {
 // Parses untrusted XML text of at most maxBytes. A document type declaration
 // is skipped, never processed, so no entity beyond the five predefined ones and
 // character references is expanded and nothing outside the text is read.
-// On failure returns null and sets error to the parser's message and position.
-std::unique_ptr<pugi::xml_document> ParseUntrustedXml(std::string_view text, std::size_t maxBytes,
-                                                      std::string& error);
+// A failure's error is the parser's message and position.
+Result<std::unique_ptr<pugi::xml_document>> ParseUntrustedXml(std::string_view text, std::size_t maxBytes);
 
 // Visits every element below root in document order, without recursion.
 void ForEachXmlElement(const pugi::xml_node& root, const std::function<void(const XmlElement&)>& visit);

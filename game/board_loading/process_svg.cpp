@@ -79,10 +79,9 @@ void ProcessSVG::ReceivedPattern(const AssetResult<TextAsset>& handle) {
         FailLoading("the pattern \"" + handle.address + "\" could not be loaded: " + handle.error);
         return;
     }
-    std::string error;
-    const std::optional<PatternConfig> config = ReadPatternConfig(handle.address, handle.asset->text, error);
-    if (!config) {
-        FailLoading(error);
+    const Result<PatternConfig> config = ReadPatternConfig(handle.address, handle.asset->text);
+    if (!config.Ok()) {
+        FailLoading(config.error);
         return;
     }
     patternConfigContents.clear();
@@ -91,10 +90,10 @@ void ProcessSVG::ReceivedPattern(const AssetResult<TextAsset>& handle) {
         patternConfigContents.emplace_back(section);
     }
     OrderedStringMap<Color32>& pattern = PatternCreator::Instance()->patternDict;
-    for (const PatternBead& bead : config->beads) pattern.Add(bead.key, bead.color);
-    PatternCreator::Instance()->patternPegBoard = config->pegBoardFile;
-    InitSVG(config->pegBoardFile);
-    LoadBackPlate(PlateName(config->pegBoardFile));
+    for (const PatternBead& bead : config.value.beads) pattern.Add(bead.key, bead.color);
+    PatternCreator::Instance()->patternPegBoard = config.value.pegBoardFile;
+    InitSVG(config.value.pegBoardFile);
+    LoadBackPlate(PlateName(config.value.pegBoardFile));
 }
 
 void ProcessSVG::InitSVG(const std::string& dataFileName) {
@@ -116,14 +115,13 @@ void ProcessSVG::SetupXML() {
         FailLoading("the peg layout \"" + dataPath + "\" could not be read: " + www->error);
         return;
     }
-    std::string error;
     // Not XML, or no peg in it: a board without pegs cannot be merged nor played.
-    std::optional<PegLayout> layout = ReadPegLayout(dataPath, www->text(), scaleFactor, error);
-    if (!layout) {
-        FailLoading(error);
+    Result<PegLayout> layout = ReadPegLayout(dataPath, www->text(), scaleFactor);
+    if (!layout.Ok()) {
+        FailLoading(layout.error);
         return;
     }
-    xmlDoc = std::move(layout);
+    xmlDoc = std::move(layout.value);
     xmlReady = true;
     PrepareValidationErrors(static_cast<std::int32_t>(xmlDoc->pegs.size()));
     for (const Vec2& peg : xmlDoc->pegs) CreatePeg(peg);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 
 namespace kivo {
@@ -15,11 +15,11 @@ std::string FormatColorString(Color32 color);
 // Tolerant reading: every "RGBA(" and ")" removed, white space trimmed, four
 // comma-separated bytes. A channel that is not a whole number 0…255 is an
 // error, never a wrapped byte.
-std::optional<Color32> ParseColorString(std::string_view text, std::string& error);
+Result<Color32> ParseColorString(std::string_view text);
 
 // The used-colours section of a pattern: colour strings each ended by ";".
 // Parts that are only white space are skipped, so a missing final ";" or a
 // trailing line break read the same as the exact form.
-std::optional<std::vector<Color32>> ParseUsedColors(std::string_view section, std::string& error);
+Result<std::vector<Color32>> ParseUsedColors(std::string_view section);
 
 }  // namespace kivo

@@ -91,9 +91,9 @@ void ManageColours::ArrangeColours() {
 }
 
 void ManageColours::SetUsedColors(std::string_view usedColors) {
-    std::string error;
-    const std::vector<Color32> used = ParseUsedColors(usedColors, error).value_or(std::vector<Color32>{});
-    if (!error.empty()) Log::Error("The pattern's colours cannot be read; the palette offers its own. " + error);
+    const Result<std::vector<Color32>> read = ParseUsedColors(usedColors);
+    if (!read.Ok()) Log::Error("The pattern's colours cannot be read; the palette offers its own. " + read.error);
+    const std::vector<Color32>& used = read.value;
     bool usesFluorescent = false;
     std::vector<Color32> palette;
     for (const Color32 color : used) {

@@ -23,53 +23,48 @@ std::string_view BoardFileName(std::string_view section) {
     return section;
 }
 
-std::optional<PatternBead> ReadBead(std::string_view entry, std::string& error) {
+Result<PatternBead> ReadBead(std::string_view entry) {
     const std::vector<std::string_view> parts = Split(entry, '*');
     if (parts.size() != 2) {
-        error = parts.size() == 1 ? "no \"*\" between key and colour" : "more than one \"*\"";
-        return std::nullopt;
+        return Result<PatternBead>::Failure(parts.size() == 1 ? "no \"*\" between key and colour"
+                                                               : "more than one \"*\"");
     }
     if (!ParsePositionKey(parts[0])) {
-        error = "the key \"" + std::string(parts[0]) + "\" is not two numbers";
-        return std::nullopt;
+        return Result<PatternBead>::Failure("the key \"" + std::string(parts[0]) + "\" is not two numbers");
     }
-    const auto color = ParseColorString(parts[1], error);
-    if (!color) {
-        return std::nullopt;
+    const Result<Color32> color = ParseColorString(parts[1]);
+    if (!color.Ok()) {
+        return Result<PatternBead>::Failure(color.error);
     }
     // The key is kept untrimmed: keys are compared as exact text.
-    return PatternBead{std::string(parts[0]), *color};
+    return Result<PatternBead>::Success(PatternBead{std::string(parts[0]), color.value});
 }
 
 }  // namespace
 
-std::optional<PatternConfig> ReadPatternConfig(std::string_view patternName, std::string_view text,
-                                               std::string& error) {
+Result<PatternConfig> ReadPatternConfig(std::string_view patternName, std::string_view text) {
+    using Outcome = Result<PatternConfig>;
     const std::string pattern = "Pattern \"" + std::string(patternName) + "\"";
     const std::vector<std::string_view> sections = Split(text, '@');
     if (sections.size() < 3) {
-        error = pattern + " has " + std::to_string(sections.size()) +
-                " sections, not the three \"board@colours@beads\"";
-        return std::nullopt;
+        return Outcome::Failure(pattern + " has " + std::to_string(sections.size()) +
+                                " sections, not the three \"board@colours@beads\"");
     }
 
     PatternConfig config;
     config.pegBoardFile = BoardFileName(sections[0]);
     if (config.pegBoardFile.empty()) {
-        error = pattern + " names no pegboard";
-        return std::nullopt;
+        return Outcome::Failure(pattern + " names no pegboard");
     }
     if (!IsPlainFileName(config.pegBoardFile)) {
-        error = pattern + " names the pegboard \"" + config.pegBoardFile +
-                "\", which is not a plain file name (a path separator or \"..\"); it is not read";
-        return std::nullopt;
+        return Outcome::Failure(pattern + " names the pegboard \"" + config.pegBoardFile +
+                                "\", which is not a plain file name (a path separator or \"..\"); it is not read");
     }
-    auto usedColors = ParseUsedColors(sections[1], error);
-    if (!usedColors) {
-        error = pattern + ", used colours: " + error;
-        return std::nullopt;
+    Result<std::vector<Color32>> usedColors = ParseUsedColors(sections[1]);
+    if (!usedColors.Ok()) {
+        return Outcome::Failure(pattern + ", used colours: " + usedColors.error);
     }
-    config.usedColors = std::move(*usedColors);
+    config.usedColors = std::move(usedColors.value);
 
     std::set<std::string_view> keys;
     const std::vector<std::string_view> entries = Split(sections[2], ';');
@@ -80,22 +75,19 @@ std::optional<PatternConfig> ReadPatternConfig(std::string_view patternName, std
         }
         const std::string entry = pattern + ", bead entry " + std::to_string(i + 1) + " \"" +
                                   std::string(entries[i]) + "\": ";
-        auto bead = ReadBead(entries[i], error);
-        if (!bead) {
-            error = entry + error;
-            return std::nullopt;
+        Result<PatternBead> bead = ReadBead(entries[i]);
+        if (!bead.Ok()) {
+            return Outcome::Failure(entry + bead.error);
         }
         if (!keys.insert(entries[i].substr(0, entries[i].find('*'))).second) {
-            error = entry + "the key \"" + bead->key + "\" is already taken by an earlier bead";
-            return std::nullopt;
+            return Outcome::Failure(entry + "the key \"" + bead.value.key + "\" is already taken by an earlier bead");
         }
-        config.beads.push_back(std::move(*bead));
+        config.beads.push_back(std::move(bead.value));
     }
     if (config.beads.empty()) {
-        error = pattern + " has no beads";
-        return std::nullopt;
+        return Outcome::Failure(pattern + " has no beads");
     }
-    return config;
+    return Outcome::Success(std::move(config));
 }
 
 std::string WritePatternConfig(std::string_view pegBoardName, std::span<const Color32> usedColors,

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 
 namespace kivo {
@@ -26,9 +26,8 @@ struct PatternConfig {
 };
 
 // Reads a pattern text; sections after the third are ignored. A malformed text
-// gives nullopt and an error naming the pattern and the entry at fault.
-std::optional<PatternConfig> ReadPatternConfig(std::string_view patternName, std::string_view text,
-                                               std::string& error);
+// fails with an error naming the pattern and the entry at fault.
+Result<PatternConfig> ReadPatternConfig(std::string_view patternName, std::string_view text);
 
 // The text that ReadPatternConfig reads, UTF-8 as given, without a byte-order mark.
 std::string WritePatternConfig(std::string_view pegBoardName, std::span<const Color32> usedColors,

@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/formats/xml_reader.h"
@@ -180,34 +182,31 @@ void ReadLegacyPaths(const std::vector<pugi::xml_node>& paths, float scaleFactor
     Log::Info(std::to_string(paths.size()));
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string label = ElementLabel("path", i, paths[i]);
-        std::string reason;
-        if (const auto centre = ParseLegacyPath(paths[i].attribute("d").value(), scaleFactor, reason)) {
-            pegs.Add(*centre, label);
+        const Result<Vec2> centre = ParseLegacyPath(paths[i].attribute("d").value(), scaleFactor);
+        if (centre.Ok()) {
+            pegs.Add(centre.value, label);
         } else {
-            pegs.Skip(label, reason);
+            pegs.Skip(label, centre.error);
         }
     }
 }
 
 }  // namespace
 
-std::optional<PegLayout> ReadPegLayout(std::string_view fileName, std::string_view svgText, float scaleFactor,
-                                       std::string& error) {
+Result<PegLayout> ReadPegLayout(std::string_view fileName, std::string_view svgText, float scaleFactor) {
+    using Outcome = Result<PegLayout>;
     const std::string file = "SVG \"" + std::string(fileName) + "\"";
-    std::string parseError;
-    const auto document = ParseUntrustedXml(svgText, kMaxPegLayoutBytes, parseError);
-    if (!document) {
-        error = file + " is not a readable XML document: " + parseError;
-        return std::nullopt;
+    const Result<std::unique_ptr<pugi::xml_document>> document = ParseUntrustedXml(svgText, kMaxPegLayoutBytes);
+    if (!document.Ok()) {
+        return Outcome::Failure(file + " is not a readable XML document: " + document.error);
     }
-    const SvgElements elements = CollectSvgElements(*document);
+    const SvgElements elements = CollectSvgElements(*document.value);
     PegLayout layout;
     layout.legacyPaths = elements.hasCircleGroup;
     const std::size_t count = layout.legacyPaths ? elements.legacyPaths.size() : elements.circles.size();
     if (count > kMaxPegs) {
-        error = file + " has " + std::to_string(count) + " pegs, more than the " + std::to_string(kMaxPegs) +
-                " a board may have";
-        return std::nullopt;
+        return Outcome::Failure(file + " has " + std::to_string(count) + " pegs, more than the " +
+                                std::to_string(kMaxPegs) + " a board may have");
     }
     PegCollector pegs(fileName, layout);
     if (layout.legacyPaths) {
@@ -216,13 +215,12 @@ std::optional<PegLayout> ReadPegLayout(std::string_view fileName, std::string_vi
         ReadCircles(elements.circles, scaleFactor, pegs);
     }
     if (layout.pegs.empty()) {
-        error = file + " has no pegs";
-        return std::nullopt;
+        return Outcome::Failure(file + " has no pegs");
     }
-    return layout;
+    return Outcome::Success(std::move(layout));
 }
 
-std::optional<Vec2> ParseLegacyPath(std::string_view d, float scaleFactor, std::string& error) {
+Result<Vec2> ParseLegacyPath(std::string_view d, float scaleFactor) {
     std::vector<Vec2> points;
     for (std::string_view piece : SplitBeforeSegments(d)) {
         piece = TrimWhiteSpace(piece);
@@ -234,8 +232,7 @@ std::optional<Vec2> ParseLegacyPath(std::string_view d, float scaleFactor, std::
             const std::string numbers = RemoveAll(piece, std::string_view(&command, 1));
             const auto point = ParsePoint(TrimmedItems(numbers));
             if (!point) {
-                error = Quoted(piece) + " is not a point x,y";
-                return std::nullopt;
+                return Result<Vec2>::Failure(Quoted(piece) + " is not a point x,y");
             }
             points.push_back(*point * scaleFactor);
         } else if (command == 'C' || command == 'S' || command == 'c' || command == 's') {
@@ -243,22 +240,20 @@ std::optional<Vec2> ParseLegacyPath(std::string_view d, float scaleFactor, std::
             const std::string numbers = relative ? RemoveAll(RemoveAll(piece, "c"), "s")
                                                  : RemoveAll(RemoveAll(piece, "C"), "S");
             if (relative && points.empty()) {
-                error = "the relative segment " + Quoted(piece) + " comes before any point";
-                return std::nullopt;
+                return Result<Vec2>::Failure("the relative segment " + Quoted(piece) + " comes before any point");
             }
             const auto end = ParseCubic(TrimmedItems(numbers));
             if (!end) {
-                error = Quoted(piece) + " is not a cubic segment";
-                return std::nullopt;
+                return Result<Vec2>::Failure(Quoted(piece) + " is not a cubic segment");
             }
             points.push_back(relative ? *end * scaleFactor + points.back() : *end * scaleFactor);
         }
     }
-    const auto centre = MeanOfDistinct(points);
+    const std::optional<Vec2> centre = MeanOfDistinct(points);
     if (!centre) {
-        error = points.empty() ? "the path has no points" : "its position is out of range";
+        return Result<Vec2>::Failure(points.empty() ? "the path has no points" : "its position is out of range");
     }
-    return centre;
+    return Result<Vec2>::Success(*centre);
 }
 
 std::optional<Vec2> ParseCubic(std::span<const std::string_view> coords) {

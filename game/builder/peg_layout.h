@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/math/types.h"
 
 namespace kivo {
@@ -28,11 +29,10 @@ inline constexpr std::size_t kMaxPegs = 10000;
 // read, and pegs that repeat an earlier peg's position, are skipped with a
 // warning naming them. Text that is not XML, yields no peg, or holds more than kMaxPegs pegs
 // is an error.
-std::optional<PegLayout> ReadPegLayout(std::string_view fileName, std::string_view svgText, float scaleFactor,
-                                       std::string& error);
+Result<PegLayout> ReadPegLayout(std::string_view fileName, std::string_view svgText, float scaleFactor);
 
 // The centre of one legacy path: the mean of its distinct points.
-std::optional<Vec2> ParseLegacyPath(std::string_view d, float scaleFactor, std::string& error);
+Result<Vec2> ParseLegacyPath(std::string_view d, float scaleFactor);
 
 // The end point of a cubic segment from its comma-split numbers, where a minus
 // sign may also separate the last two. Kept quirk: the minus of an x written

@@ -41,13 +41,12 @@ void PersistentBuilder::Load() {
     const std::string key = SnapshotKey();
     Preferences& store = Preferences::Instance();
     if (key.empty() || !store.HasKey(key)) return;
-    std::string error;
-    std::optional<SaveData> data = SaveDataFromJson(store.GetString(key), error);
-    if (!data) {
-        Log::Warning("The saved board \"" + key + "\" cannot be read (" + error + "); the board starts empty.");
+    Result<SaveData> data = SaveDataFromJson(store.GetString(key));
+    if (!data.Ok()) {
+        Log::Warning("The saved board \"" + key + "\" cannot be read (" + data.error + "); the board starts empty.");
         return;
     }
-    StartCoroutine(Restore(std::move(*data)));
+    StartCoroutine(Restore(std::move(data.value)));
 }
 
 Routine PersistentBuilder::Restore(SaveData data) {

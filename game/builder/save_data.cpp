@@ -111,19 +111,18 @@ std::string SaveDataToJson(const SaveData& data) {
     return json.dump(-1, ' ', false, SnapshotJson::error_handler_t::replace);
 }
 
-std::optional<SaveData> SaveDataFromJson(std::string_view text, std::string& error) {
+Result<SaveData> SaveDataFromJson(std::string_view text) {
+    using Outcome = Result<SaveData>;
     if (JsonNestsDeeperThan(text)) {
-        error = "The snapshot nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
-        return std::nullopt;
+        return Outcome::Failure("The snapshot nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
     }
     try {
-        return ReadSaveData(SnapshotJson::parse(text.begin(), text.end()));
+        return Outcome::Success(ReadSaveData(SnapshotJson::parse(text.begin(), text.end())));
     } catch (const SnapshotJson::exception& e) {
-        error = std::string("The snapshot is not valid JSON: ") + e.what();
+        return Outcome::Failure(std::string("The snapshot is not valid JSON: ") + e.what());
     } catch (const ShapeError& e) {
-        error = std::string("The snapshot has the wrong shape: ") + e.what();
+        return Outcome::Failure(std::string("The snapshot has the wrong shape: ") + e.what());
     }
-    return std::nullopt;
 }
 
 }  // namespace kivo

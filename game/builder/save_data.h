@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"
 
@@ -30,7 +30,7 @@ std::string SaveDataToJson(const SaveData& data);
 // Lists of different lengths are read as they are: their common beads are the
 // valid part, which restoring puts back (PearlInteraction::AutoPopulate), naming
 // the rest in its one log line. Text that is not JSON or has the wrong shape
-// gives nullopt and a message.
-std::optional<SaveData> SaveDataFromJson(std::string_view text, std::string& error);
+// fails with a message.
+Result<SaveData> SaveDataFromJson(std::string_view text);
 
 }  // namespace kivo

@@ -151,19 +151,19 @@ std::string GameStateToJson(const GameState& state) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<GameState> GameStateFromJson(std::string_view text, std::string& error) {
+Result<GameState> GameStateFromJson(std::string_view text) {
+    using Outcome = Result<GameState>;
     if (JsonNestsDeeperThan(text)) {
-        error = "The progress record nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
-        return std::nullopt;
+        return Outcome::Failure("The progress record nests deeper than " + std::to_string(kMaxJsonNesting) +
+                                " levels");
     }
     try {
-        return ReadGameState(Json::parse(text.begin(), text.end()));
+        return Outcome::Success(ReadGameState(Json::parse(text.begin(), text.end())));
     } catch (const Json::exception& e) {
-        error = std::string("The progress record is not valid JSON: ") + e.what();
+        return Outcome::Failure(std::string("The progress record is not valid JSON: ") + e.what());
     } catch (const ShapeError& e) {
-        error = std::string("The progress record has the wrong shape: ") + e.what();
+        return Outcome::Failure(std::string("The progress record has the wrong shape: ") + e.what());
     }
-    return std::nullopt;
 }
 
 }  // namespace kivo

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
 #include "game/progress/game_state.h"
 
 namespace kivo {
@@ -14,7 +14,7 @@ std::string GameStateToJson(const GameState& state);
 
 // Maps members by name onto new records: a missing member keeps its
 // constructor value and an unknown one is ignored. Text that is not JSON or
-// has the wrong shape gives nullopt and a message.
-std::optional<GameState> GameStateFromJson(std::string_view text, std::string& error);
+// has the wrong shape fails with a message.
+Result<GameState> GameStateFromJson(std::string_view text);
 
 }  // namespace kivo

@@ -60,11 +60,10 @@ GameState GameStateManager::Load() {
     Preferences& store = Preferences::Instance();
     if (!store.HasKey(gameStateKey)) return GameState{};
     const std::string text = store.GetString(gameStateKey);
-    std::string error;
-    std::optional<GameState> state = GameStateFromJson(text, error);
-    if (state) return std::move(*state);
+    Result<GameState> state = GameStateFromJson(text);
+    if (state.Ok()) return std::move(state.value);
     const std::string keptUnder = KeepUnreadable(store, gameStateKey, text);
-    Log::Error(error + ". The stored text is kept under \"" + keptUnder +
+    Log::Error(state.error + ". The stored text is kept under \"" + keptUnder +
                "\" and the progress starts empty.");
     return GameState{};
 }

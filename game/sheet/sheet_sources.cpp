@@ -79,14 +79,13 @@ std::optional<std::vector<SheetBead>> BeadsOnBoard(const SimpleData& piece, cons
 
 std::optional<SheetBoard> ReadSheetBoard(const AssetCatalog& catalog, std::string_view boardFile, float scaleFactor) {
     Result<std::string> text = ReadStoredText(StreamingAssetsPath() + "/SVG/" + std::string(boardFile), kMaxPegLayoutBytes);
-    std::string error;
-    std::optional<PegLayout> layout;
-    if (text.Ok()) layout = ReadPegLayout(boardFile, text.value, scaleFactor, error);
-    if (!layout) {
-        Log::Error("Failed to load file. Reason: " + (text.Ok() ? error : text.error));
+    Result<PegLayout> layout = text.Ok() ? ReadPegLayout(boardFile, text.value, scaleFactor)
+                                         : Result<PegLayout>::Failure(text.error);
+    if (!layout.Ok()) {
+        Log::Error("Failed to load file. Reason: " + layout.error);
         return std::nullopt;
     }
-    SheetBoard board{std::string(boardFile), std::move(layout->pegs), {}, Vec2(0.0f)};
+    SheetBoard board{std::string(boardFile), std::move(layout.value.pegs), {}, Vec2(0.0f)};
     const std::string name = std::filesystem::path(boardFile).stem().string();
     if (const std::optional<BackPlateData> plate = ReadPlate(catalog, name)) {
         board.outline = PlateOutlineOnBoard(*plate);
@@ -143,11 +142,13 @@ BeadSheet SheetFromPiece(const SimpleData& piece, std::span<const SheetBoard> bo
 
 std::optional<PatternConfig> ReadPatternNow(const AssetCatalog& catalog, std::string_view patternName) {
     Result<std::string> text = catalog.ReadTextNow("Patterns/" + std::string(patternName));
-    std::string error;
-    std::optional<PatternConfig> pattern;
-    if (text.Ok()) pattern = ReadPatternConfig(patternName, text.value, error);
-    if (!pattern) Log::Error("Failed to load file. Reason: " + (text.Ok() ? error : text.error));
-    return pattern;
+    Result<PatternConfig> pattern = text.Ok() ? ReadPatternConfig(patternName, text.value)
+                                              : Result<PatternConfig>::Failure(text.error);
+    if (!pattern.Ok()) {
+        Log::Error("Failed to load file. Reason: " + pattern.error);
+        return std::nullopt;
+    }
+    return std::move(pattern.value);
 }
 
 }  // namespace kivo

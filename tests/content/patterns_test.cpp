@@ -15,10 +15,10 @@
 #include "game/builder/pattern_config.h"
 #include "game/islands/version1_port.h"
 #include "game/light/bead_materials.h"
-#include "tools/patterns/bead_palette.h"
-#include "tests/engine/io/temporary_folder.h"
-#include "tools/patterns/pack_list.h"
 #include "tests/content/built_content.h"
+#include "tests/engine/io/temporary_folder.h"
+#include "tools/patterns/bead_palette.h"
+#include "tools/patterns/pack_list.h"
 
 namespace kivo {
 namespace {
@@ -82,10 +82,9 @@ TEST_P(IslandPatternsTest, EveryPatternHasItsTextAndItsPreview) {
             EXPECT_EQ(entry->kind, "text");
             const auto text = ReadAllText(catalog_.PathOf(*entry));
             ASSERT_TRUE(text.Ok()) << text.error;
-            std::string error;
-            const auto config = ReadPatternConfig(pattern.name, text.value, error);
-            ASSERT_TRUE(config) << error;
-            EXPECT_EQ(config->pegBoardFile, PatternBoard(pattern.name).value_or("") + ".svg");
+            const auto config = ReadPatternConfig(pattern.name, text.value);
+            ASSERT_TRUE(config.Ok()) << config.error;
+            EXPECT_EQ(config.value.pegBoardFile, PatternBoard(pattern.name).value_or("") + ".svg");
             EXPECT_NE(atlas->GetSprite(pattern.name), nullptr) << pattern.name;
             // Only the fluorescent island loads the glow atlas, so only its patterns glow.
             EXPECT_EQ(glows->GetSprite(pattern.name + "_glow") != nullptr, island == "Fluorescent") << pattern.name;

@@ -33,13 +33,12 @@ TEST_P(PegboardContentTest, LayoutReadsCleanlyAndThePlateIsInTheCatalog) {
     const auto svg = ReadAllText(kContentDir + "/StreamingAssets/SVG/" + svgName);
     ASSERT_TRUE(svg.Ok()) << svg.error;
     LogCapture log;
-    std::string error;
-    const auto layout = ReadPegLayout(svgName, svg.value, kScaleFactor, error);
-    ASSERT_TRUE(layout) << error;
-    EXPECT_EQ(layout->pegs.size(), board.pegs);
-    EXPECT_EQ(layout->legacyPaths, board.legacy);
+    const auto layout = ReadPegLayout(svgName, svg.value, kScaleFactor);
+    ASSERT_TRUE(layout.Ok()) << layout.error;
+    EXPECT_EQ(layout.value.pegs.size(), board.pegs);
+    EXPECT_EQ(layout.value.legacyPaths, board.legacy);
     for (const LogEntry& entry : log.Entries()) EXPECT_EQ(entry.level, LogLevel::Info) << entry.message;
-    for (const Vec2& peg : layout->pegs) {
+    for (const Vec2& peg : layout.value.pegs) {
         EXPECT_GT(peg.x, 0.0f);
         EXPECT_GT(peg.y, 0.0f);
     }

@@ -29,22 +29,21 @@ std::string Content(const std::string& path) { return std::string(KIVO_CONTENT_D
 // own colours come first in the palette, in its order), then the pegs of that colour, named by
 // their place in the board's layout.
 std::string BeadTaps() {
-    std::string error;
     const auto pattern =
-        ReadPatternConfig(kPattern, ReadAllText(Content(std::string("patterns/") + kPattern + ".txt")).value, error);
-    EXPECT_TRUE(pattern.has_value()) << error;
-    const std::string svg = "StreamingAssets/SVG/" + pattern->pegBoardFile;
-    const auto layout = ReadPegLayout(pattern->pegBoardFile, ReadAllText(Content(svg)).value, kBuilderScaleFactor, error);
-    EXPECT_TRUE(layout.has_value()) << error;
-    if (!pattern || !layout) return "";
+        ReadPatternConfig(kPattern, ReadAllText(Content(std::string("patterns/") + kPattern + ".txt")).value);
+    EXPECT_TRUE(pattern.Ok()) << pattern.error;
+    const std::string svg = "StreamingAssets/SVG/" + pattern.value.pegBoardFile;
+    const auto layout = ReadPegLayout(pattern.value.pegBoardFile, ReadAllText(Content(svg)).value, kBuilderScaleFactor);
+    EXPECT_TRUE(layout.Ok()) << layout.error;
+    if (!pattern.Ok() || !layout.Ok()) return "";
     std::map<std::string, std::size_t> pegOfKey;
-    for (std::size_t i = 0; i < layout->pegs.size(); ++i) pegOfKey[PositionKey(layout->pegs[i].x, layout->pegs[i].y)] = i;
+    for (std::size_t i = 0; i < layout.value.pegs.size(); ++i) pegOfKey[PositionKey(layout.value.pegs[i].x, layout.value.pegs[i].y)] = i;
 
     std::string taps;
-    for (std::size_t colour = 0; colour < pattern->usedColors.size(); ++colour) {
+    for (std::size_t colour = 0; colour < pattern.value.usedColors.size(); ++colour) {
         taps += "tap @Colour" + std::to_string(colour) + "\n";
-        for (const PatternBead& bead : pattern->beads) {
-            if (bead.color != pattern->usedColors[colour]) continue;
+        for (const PatternBead& bead : pattern.value.beads) {
+            if (bead.color != pattern.value.usedColors[colour]) continue;
             EXPECT_TRUE(pegOfKey.contains(bead.key)) << bead.key;
             taps += "tap peg:" + std::to_string(pegOfKey[bead.key]) + "\n";
         }

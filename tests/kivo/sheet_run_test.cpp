@@ -188,12 +188,11 @@ TEST_F(SheetRunTest, APatternsSheetFromItsSelectionScreenCountsThePatternsBeads)
     ASSERT_EQ(Run("pdfinfo documents/KIVO/sheet.pdf"), 0) << Errors();
     EXPECT_NE(Output().find("(A4)"), std::string::npos) << Output();
 
-    std::string error;
     const std::string text = ReadAllText(std::string(KIVO_CONTENT_DIR) + "/patterns/" + kPattern + ".txt").value;
-    const std::optional<PatternConfig> pattern = ReadPatternConfig(kPattern, text, error);
-    ASSERT_TRUE(pattern.has_value()) << error;
-    std::map<std::string, int> expected{{"Total", static_cast<int>(pattern->beads.size())}};
-    for (const PatternBead& bead : pattern->beads) ++expected[NameOf(bead.color)];
+    const auto pattern = ReadPatternConfig(kPattern, text);
+    ASSERT_TRUE(pattern.Ok()) << pattern.error;
+    std::map<std::string, int> expected{{"Total", static_cast<int>(pattern.value.beads.size())}};
+    for (const PatternBead& bead : pattern.value.beads) ++expected[NameOf(bead.color)];
     ASSERT_EQ(Run("pdftotext -layout documents/KIVO/sheet.pdf -"), 0) << Errors();
     EXPECT_EQ(LegendCounts(Output()), expected) << Output();
 }

@@ -16,17 +16,17 @@ long Tenths(double spacings) { return std::lround(spacings * 10); }
 
 std::vector<std::string> CheckKeysArePegs(std::string_view patternName, std::string_view text,
                                           const BoardKeys& boards) {
-    std::string error;
-    const std::optional<PatternConfig> config = ReadPatternConfig(patternName, text, error);
-    if (!config) return {error};
-    const auto board = boards.find(config->pegBoardFile);
+    const Result<PatternConfig> read = ReadPatternConfig(patternName, text);
+    if (!read.Ok()) return {read.error};
+    const PatternConfig& config = read.value;
+    const auto board = boards.find(config.pegBoardFile);
     if (board == boards.end())
-        return {std::string(patternName) + " names the board " + config->pegBoardFile + ", which was not read"};
+        return {std::string(patternName) + " names the board " + config.pegBoardFile + ", which was not read"};
     std::vector<std::string> faults;
-    for (const PatternBead& bead : config->beads) {
+    for (const PatternBead& bead : config.beads) {
         if (!board->second.contains(bead.key)) {
             faults.push_back(std::string(patternName) + ": the bead at " + bead.key + " has no peg on " +
-                             config->pegBoardFile);
+                             config.pegBoardFile);
         }
     }
     return faults;

@@ -29,10 +29,9 @@ Result<const BoardLattice*> PatternGenerator::Board(const std::string& board) {
     const std::string file = board + ".svg";
     Result<std::string> svg = ReadAllText(svgFolder_ + "/" + file);
     if (!svg.Ok()) return Outcome::Failure("the board " + board + " has no peg layout: " + svg.error);
-    std::string error;
-    const std::optional<PegLayout> layout = ReadPegLayout(file, svg.value, kSvgScaleFactor, error);
-    if (!layout) return Outcome::Failure(error);
-    Result<BoardLattice> lattice = MakeBoardLattice(board, *layout);
+    const Result<PegLayout> layout = ReadPegLayout(file, svg.value, kSvgScaleFactor);
+    if (!layout.Ok()) return Outcome::Failure(layout.error);
+    Result<BoardLattice> lattice = MakeBoardLattice(board, layout.value);
     if (!lattice.Ok()) return Outcome::Failure(lattice.error);
     std::set<std::string>& keys = keys_[file];
     for (const LatticePeg& peg : lattice.value.pegs) keys.insert(peg.key);

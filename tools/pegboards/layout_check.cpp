@@ -33,28 +33,28 @@ void CheckSpacing(const std::vector<SvgPoint>& pegs, std::vector<std::string>& f
 void CheckReadBack(std::string_view fileName, std::string_view svg, const std::vector<SvgPoint>& pegs, PegForm form,
                    std::vector<std::string>& faults) {
     LogCapture log;
-    std::string error;
-    const auto layout = ReadPegLayout(fileName, svg, kSvgScaleFactor, error);
-    if (!layout) {
-        faults.push_back(error);
+    const Result<PegLayout> read = ReadPegLayout(fileName, svg, kSvgScaleFactor);
+    if (!read.Ok()) {
+        faults.push_back(read.error);
         return;
     }
+    const PegLayout& layout = read.value;
     for (const LogEntry& entry : log.Entries()) {
         if (entry.level != LogLevel::Info) faults.push_back("reading it logs: " + entry.message);
     }
-    if (layout->legacyPaths != (form == PegForm::LegacyPath)) {
-        faults.push_back(std::string("it reads in the ") + (layout->legacyPaths ? "legacy path" : "circle") + " form");
+    if (layout.legacyPaths != (form == PegForm::LegacyPath)) {
+        faults.push_back(std::string("it reads in the ") + (layout.legacyPaths ? "legacy path" : "circle") + " form");
     }
-    if (layout->pegs.size() != pegs.size()) {
-        faults.push_back("it reads as " + std::to_string(layout->pegs.size()) + " pegs, not " +
+    if (layout.pegs.size() != pegs.size()) {
+        faults.push_back("it reads as " + std::to_string(layout.pegs.size()) + " pegs, not " +
                          std::to_string(pegs.size()));
         return;
     }
     for (std::size_t i = 0; i < pegs.size(); ++i) {
         const Vec2 wanted = BoardPosition(pegs[i]);
-        if (layout->pegs[i] != wanted) {
+        if (layout.pegs[i] != wanted) {
             faults.push_back("peg " + std::to_string(i + 1) + " reads at " +
-                             PositionKey(layout->pegs[i].x, layout->pegs[i].y) + ", not " +
+                             PositionKey(layout.pegs[i].x, layout.pegs[i].y) + ", not " +
                              PositionKey(wanted.x, wanted.y));
             return;
         }

@@ -37,9 +37,8 @@ Result<std::string> ExactPegPath(SvgPoint centre) {
     const Vec2 wanted = BoardPosition(centre);
     for (int i = 0; i < kRadiusTries; ++i) {
         const std::string d = LegacyPegPath(centre, kDrawnRadius - i * kRadiusStep);
-        std::string error;
-        const auto read = ParseLegacyPath(d, kSvgScaleFactor, error);
-        if (read && *read == wanted) return Result<std::string>::Success(d);
+        const Result<Vec2> read = ParseLegacyPath(d, kSvgScaleFactor);
+        if (read.Ok() && read.value == wanted) return Result<std::string>::Success(d);
     }
     return Result<std::string>::Failure("no ring around the peg at " + Pair(centre.x, centre.y) +
                                           " reads back to its position");

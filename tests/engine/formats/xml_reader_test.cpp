@@ -6,12 +6,11 @@ namespace kivo {
 namespace {
 
 std::vector<std::string> Names(const std::string& text) {
-    std::string error;
-    const auto document = ParseUntrustedXml(text, 1 << 20, error);
-    EXPECT_TRUE(document) << error;
+    const auto document = ParseUntrustedXml(text, 1 << 20);
+    EXPECT_TRUE(document.Ok()) << document.error;
     std::vector<std::string> names;
-    if (document) {
-        ForEachXmlElement(*document, [&](const XmlElement& element) {
+    if (document.Ok()) {
+        ForEachXmlElement(*document.value, [&](const XmlElement& element) {
             names.push_back(std::to_string(element.depth) + " {" + std::string(element.namespaceUri) + "}" +
                             std::string(element.localName));
         });
@@ -39,12 +38,11 @@ TEST(ForEachXmlElement, WalksDeepDocumentsWithoutRecursion) {
     for (int i = 0; i < kDepth; ++i) {
         text += "</e>";
     }
-    std::string error;
-    const auto document = ParseUntrustedXml(text, text.size(), error);
-    ASSERT_TRUE(document) << error;
+    const auto document = ParseUntrustedXml(text, text.size());
+    ASSERT_TRUE(document.Ok()) << document.error;
     int count = 0;
     std::string leafNamespace;
-    ForEachXmlElement(*document, [&](const XmlElement& element) {
+    ForEachXmlElement(*document.value, [&](const XmlElement& element) {
         ++count;
         if (element.localName == "leaf") {
             leafNamespace = element.namespaceUri;
@@ -56,21 +54,17 @@ TEST(ForEachXmlElement, WalksDeepDocumentsWithoutRecursion) {
 }
 
 TEST(ParseUntrustedXml, ReportsTheParserMessageWithItsPosition) {
-    std::string error;
-    EXPECT_FALSE(ParseUntrustedXml("<a>\n<b></a>", 100, error));
-    EXPECT_EQ(error, "Start-end tags mismatch at line 2, column 6");
-    EXPECT_FALSE(ParseUntrustedXml("<a/>", 3, error));
-    EXPECT_EQ(error, "the document has 4 bytes, more than the 3 allowed");
+    EXPECT_EQ(ParseUntrustedXml("<a>\n<b></a>", 100).error, "Start-end tags mismatch at line 2, column 6");
+    EXPECT_EQ(ParseUntrustedXml("<a/>", 3).error, "the document has 4 bytes, more than the 3 allowed");
 }
 
 TEST(ParseUntrustedXml, LeavesDeclaredEntitiesUnexpanded) {
-    std::string error;
     const auto document = ParseUntrustedXml(
         "<!DOCTYPE a [<!ENTITY e \"boom\"><!ENTITY x SYSTEM \"file:///etc/passwd\">]><a v=\"&e;&x;&amp;\">&e;</a>",
-        1000, error);
-    ASSERT_TRUE(document) << error;
-    EXPECT_STREQ(document->child("a").attribute("v").value(), "&e;&x;&");
-    EXPECT_STREQ(document->child("a").text().get(), "&e;");
+        1000);
+    ASSERT_TRUE(document.Ok()) << document.error;
+    EXPECT_STREQ(document.value->child("a").attribute("v").value(), "&e;&x;&");
+    EXPECT_STREQ(document.value->child("a").text().get(), "&e;");
 }
 
 }  // namespace

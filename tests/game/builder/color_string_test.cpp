@@ -19,8 +19,9 @@ TEST(ColorString, ReadsTolerantly) {
         {"RGBA(RGBA(1, 2, 3, 4))", {1, 2, 3, 4}},
     };
     for (const auto& [text, expected] : cases) {
-        std::string error;
-        EXPECT_EQ(ParseColorString(text, error), expected) << text << ": " << error;
+        const Result<Color32> read = ParseColorString(text);
+        EXPECT_TRUE(read.Ok()) << text << ": " << read.error;
+        EXPECT_EQ(read.value, expected) << text;
     }
 }
 
@@ -36,30 +37,30 @@ TEST(ColorString, BadChannelsAreErrorsNotWrappedBytes) {
         {"", "has 1 channels, not 4"},
     };
     for (const auto& [text, message] : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseColorString(text, error)) << text;
-        EXPECT_NE(error.find(message), std::string::npos) << error;
+        const Result<Color32> read = ParseColorString(text);
+        EXPECT_FALSE(read.Ok()) << text;
+        EXPECT_NE(read.error.find(message), std::string::npos) << read.error;
     }
 }
 
 TEST(ParseUsedColors, ReadsEachColourEndedBySemicolon) {
-    std::string error;
     const std::vector<Color32> twice{{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}};
-    EXPECT_EQ(ParseUsedColors("RGBA(255, 0, 0, 255);RGBA(0, 0, 255, 255);RGBA(255, 0, 0, 255);", error), twice);
-    EXPECT_EQ(ParseUsedColors("", error), std::vector<Color32>{});
+    EXPECT_EQ(ParseUsedColors("RGBA(255, 0, 0, 255);RGBA(0, 0, 255, 255);RGBA(255, 0, 0, 255);").value, twice);
+    const Result<std::vector<Color32>> none = ParseUsedColors("");
+    EXPECT_TRUE(none.Ok()) << none.error;
+    EXPECT_EQ(none.value, std::vector<Color32>{});
 }
 
 TEST(ParseUsedColors, KeepsTheLastColourWhole) {
     // Dropping the last character unconditionally would cut the alpha 255 to 25 here.
-    std::string error;
-    EXPECT_EQ(ParseUsedColors("RGBA(1, 2, 3, 255)", error), (std::vector<Color32>{{1, 2, 3, 255}}));
-    EXPECT_EQ(ParseUsedColors("RGBA(1, 2, 3, 255);\r\n", error), (std::vector<Color32>{{1, 2, 3, 255}}));
+    EXPECT_EQ(ParseUsedColors("RGBA(1, 2, 3, 255)").value, (std::vector<Color32>{{1, 2, 3, 255}}));
+    EXPECT_EQ(ParseUsedColors("RGBA(1, 2, 3, 255);\r\n").value, (std::vector<Color32>{{1, 2, 3, 255}}));
 }
 
 TEST(ParseUsedColors, NamesTheBadColour) {
-    std::string error;
-    EXPECT_FALSE(ParseUsedColors("RGBA(1, 2, 3, 4);RGBA(1, 2, 3, 400);", error));
-    EXPECT_NE(error.find("RGBA(1, 2, 3, 400)"), std::string::npos) << error;
+    const Result<std::vector<Color32>> read = ParseUsedColors("RGBA(1, 2, 3, 4);RGBA(1, 2, 3, 400);");
+    EXPECT_FALSE(read.Ok());
+    EXPECT_NE(read.error.find("RGBA(1, 2, 3, 400)"), std::string::npos) << read.error;
 }
 
 }  // namespace

@@ -11,27 +11,24 @@ constexpr Color32 kRed{255, 0, 0, 255};
 constexpr Color32 kBlue{0, 0, 255, 255};
 
 TEST(ReadPatternConfig, ReadsBoardColoursAndBeadsInOrder) {
-    std::string error;
-    const auto config = ReadPatternConfig(
+    const Result<PatternConfig> config = ReadPatternConfig(
         "Pirate_1",
         "stjerne.svg@RGBA(255, 0, 0, 255);RGBA(0, 0, 255, 255);@1.05,-0.35*RGBA(255, 0, 0, 255);"
-        "2,0.5*RGBA(0, 0, 255, 255);5E-05,1*RGBA(255, 0, 0, 255)@ignored@also ignored",
-        error);
-    ASSERT_TRUE(config) << error;
-    EXPECT_EQ(config->pegBoardFile, "stjerne.svg");
-    EXPECT_EQ(config->usedColors, (std::vector<Color32>{kRed, kBlue}));
+        "2,0.5*RGBA(0, 0, 255, 255);5E-05,1*RGBA(255, 0, 0, 255)@ignored@also ignored");
+    ASSERT_TRUE(config.Ok()) << config.error;
+    EXPECT_EQ(config.value.pegBoardFile, "stjerne.svg");
+    EXPECT_EQ(config.value.usedColors, (std::vector<Color32>{kRed, kBlue}));
     const std::vector<PatternBead> beads{{"1.05,-0.35", kRed}, {"2,0.5", kBlue}, {"5E-05,1", kRed}};
-    EXPECT_EQ(config->beads, beads);
+    EXPECT_EQ(config.value.beads, beads);
 }
 
 TEST(ReadPatternConfig, KeepsKeysAsWrittenAndSparesHandEditing) {
-    std::string error;
-    const auto config =
-        ReadPatternConfig("p", "\xEF\xBB\xBF stjerne.svg\n@RGBA(1, 2, 3, 4);\n@ 1.050,2*RGBA(1, 2, 3, 4);\n", error);
-    ASSERT_TRUE(config) << error;
-    EXPECT_EQ(config->pegBoardFile, "stjerne.svg");
+    const Result<PatternConfig> config =
+        ReadPatternConfig("p", "\xEF\xBB\xBF stjerne.svg\n@RGBA(1, 2, 3, 4);\n@ 1.050,2*RGBA(1, 2, 3, 4);\n");
+    ASSERT_TRUE(config.Ok()) << config.error;
+    EXPECT_EQ(config.value.pegBoardFile, "stjerne.svg");
     // Keys are compared as text: a key written another way stays another key.
-    EXPECT_EQ(config->beads, (std::vector<PatternBead>{{" 1.050,2", {1, 2, 3, 4}}}));
+    EXPECT_EQ(config.value.beads, (std::vector<PatternBead>{{" 1.050,2", {1, 2, 3, 4}}}));
 }
 
 TEST(ReadPatternConfig, NamesThePatternAndTheEntryAtFault) {
@@ -55,9 +52,9 @@ TEST(ReadPatternConfig, NamesThePatternAndTheEntryAtFault) {
         {"C:\\b.svg@RGBA(1, 2, 3, 4);@1,2*RGBA(1, 2, 3, 4)", "names the pegboard \"C:\\b.svg\", which is not"},
     };
     for (const auto& [text, message] : cases) {
-        std::string error;
-        EXPECT_FALSE(ReadPatternConfig("Circus_2", text, error)) << text;
-        EXPECT_NE(error.find(message), std::string::npos) << error;
+        const Result<PatternConfig> config = ReadPatternConfig("Circus_2", text);
+        EXPECT_FALSE(config.Ok()) << text;
+        EXPECT_NE(config.error.find(message), std::string::npos) << config.error;
     }
 }
 
@@ -74,12 +71,12 @@ TEST(WritePatternConfig, ReadsBackAsTheSamePattern) {
     const std::vector<Color32> usedColors{{10, 20, 30, 255}, kRed};
     const std::vector<PatternBead> beads{{PositionKey(0.1f, 123.4567f), {10, 20, 30, 255}},
                                          {PositionKey(-7.25f, 0.00001f), kRed}};
-    std::string error;
-    const auto config = ReadPatternConfig("export", WritePatternConfig("Herz Groß.svg", usedColors, beads), error);
-    ASSERT_TRUE(config) << error;
-    EXPECT_EQ(config->pegBoardFile, "Herz Groß.svg");
-    EXPECT_EQ(config->usedColors, usedColors);
-    EXPECT_EQ(config->beads, beads);
+    const Result<PatternConfig> config =
+        ReadPatternConfig("export", WritePatternConfig("Herz Groß.svg", usedColors, beads));
+    ASSERT_TRUE(config.Ok()) << config.error;
+    EXPECT_EQ(config.value.pegBoardFile, "Herz Groß.svg");
+    EXPECT_EQ(config.value.usedColors, usedColors);
+    EXPECT_EQ(config.value.beads, beads);
 }
 
 }  // namespace

@@ -13,16 +13,15 @@ std::string Svg(const std::string& body) {
 }
 
 std::vector<Vec2> Pegs(const std::string& svgText, float scaleFactor = 1.0f) {
-    std::string error;
-    const auto layout = ReadPegLayout("board.svg", svgText, scaleFactor, error);
-    EXPECT_TRUE(layout) << error;
-    return layout ? layout->pegs : std::vector<Vec2>{};
+    const Result<PegLayout> layout = ReadPegLayout("board.svg", svgText, scaleFactor);
+    EXPECT_TRUE(layout.Ok()) << layout.error;
+    return layout.value.pegs;
 }
 
 std::string ReadError(const std::string& svgText) {
-    std::string error;
-    EXPECT_FALSE(ReadPegLayout("board.svg", svgText, 1.0f, error));
-    return error;
+    const Result<PegLayout> layout = ReadPegLayout("board.svg", svgText, 1.0f);
+    EXPECT_FALSE(layout.Ok());
+    return layout.error;
 }
 
 class PegLayoutTest : public ::testing::Test {
@@ -61,12 +60,11 @@ TEST_F(PegLayoutTest, CoordinatesAreInvariantUnderADecimalCommaLocale) {
 }
 
 TEST_F(PegLayoutTest, LegacyPathPegIsTheMeanOfItsDistinctPoints) {
-    std::string error;
-    const auto layout = ReadPegLayout(
-        "board.svg", Svg("<g id=\"CIRCLES\"><path d=\"M0,0 C1,0,2,0,2,1 c0,1-1,1-1,1 L0,1 z\"/></g>"), 1.0f, error);
-    ASSERT_TRUE(layout) << error;
-    EXPECT_TRUE(layout->legacyPaths);
-    EXPECT_EQ(layout->pegs, (std::vector<Vec2>{{0.75f, 1.0f}}));
+    const Result<PegLayout> layout = ReadPegLayout(
+        "board.svg", Svg("<g id=\"CIRCLES\"><path d=\"M0,0 C1,0,2,0,2,1 c0,1-1,1-1,1 L0,1 z\"/></g>"), 1.0f);
+    ASSERT_TRUE(layout.Ok()) << layout.error;
+    EXPECT_TRUE(layout.value.legacyPaths);
+    EXPECT_EQ(layout.value.pegs, (std::vector<Vec2>{{0.75f, 1.0f}}));
     EXPECT_TRUE(log_.Contains("1"));
 }
 

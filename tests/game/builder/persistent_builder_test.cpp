@@ -108,12 +108,12 @@ TEST_F(PersistentBuilderTest, TheColourAndGrayscaleBuildsOfAPatternKeepSeparateS
     touch_.Tap(ScreenOf(pegs_[4]));
     Leave();
 
-    std::string error;
-    const auto colour = SaveDataFromJson(store_.GetString("Pattern_Glow"), error);
-    const auto gray = SaveDataFromJson(store_.GetString("Pattern_Glow_gray"), error);
-    ASSERT_TRUE(colour && gray) << error;
-    EXPECT_EQ(colour->pos, std::vector<Vec2>{pegs_[0]});
-    EXPECT_EQ(gray->pos, (std::vector<Vec2>{pegs_[1], pegs_[4]}));
+    const auto colour = SaveDataFromJson(store_.GetString("Pattern_Glow"));
+    const auto gray = SaveDataFromJson(store_.GetString("Pattern_Glow_gray"));
+    ASSERT_TRUE(colour.Ok()) << colour.error;
+    ASSERT_TRUE(gray.Ok()) << gray.error;
+    EXPECT_EQ(colour.value.pos, std::vector<Vec2>{pegs_[0]});
+    EXPECT_EQ(gray.value.pos, (std::vector<Vec2>{pegs_[1], pegs_[4]}));
 }
 
 TEST_F(PersistentBuilderTest, LeavingAnEmptyBoardStoresNothingAndStillLeaves) {

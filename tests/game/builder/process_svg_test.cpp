@@ -475,13 +475,12 @@ TEST_F(ShippedBoardsTest, EveryShippedBoardOpensWithAllItsPegs) {
         const std::string file = std::string(name) + ".svg";
         Result<std::string> svg = ReadAllText(StreamingAssetsPath() + "/SVG/" + file);
         ASSERT_TRUE(svg.Ok()) << svg.error;
-        std::string error;
-        const std::optional<PegLayout> layout = ReadPegLayout(file, svg.value, kBuilderScaleFactor, error);
-        ASSERT_TRUE(layout) << error;
+        const auto layout = ReadPegLayout(file, svg.value, kBuilderScaleFactor);
+        ASSERT_TRUE(layout.Ok()) << layout.error;
         LogCapture log;
         OpenBoard(file);
         StepUntilBuilt();
-        EXPECT_EQ(PearlInteraction::Instance()->pegPoints.size(), layout->pegs.size());
+        EXPECT_EQ(PearlInteraction::Instance()->pegPoints.size(), layout.value.pegs.size());
         EXPECT_TRUE(Loading().backPlateReady);
         legacyBoards += Loading().xmlDoc->legacyPaths;
         for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;

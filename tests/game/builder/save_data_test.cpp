@@ -27,36 +27,33 @@ TEST(SaveDataToJson, FloatsReadBackBitForBit) {
         data.color.push_back(-1);
         data.rgba.push_back({});
     }
-    std::string error;
-    const auto back = SaveDataFromJson(SaveDataToJson(data), error);
-    ASSERT_TRUE(back) << error;
-    ASSERT_EQ(back->pos.size(), data.pos.size());
+    const auto back = SaveDataFromJson(SaveDataToJson(data));
+    ASSERT_TRUE(back.Ok()) << back.error;
+    ASSERT_EQ(back.value.pos.size(), data.pos.size());
     for (std::size_t i = 0; i < data.pos.size(); ++i) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->pos[i].x), std::bit_cast<std::uint32_t>(data.pos[i].x)) << i;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->pos[i].y), std::bit_cast<std::uint32_t>(data.pos[i].y)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.value.pos[i].x), std::bit_cast<std::uint32_t>(data.pos[i].x)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.value.pos[i].y), std::bit_cast<std::uint32_t>(data.pos[i].y)) << i;
     }
-    EXPECT_EQ(*back, data);
+    EXPECT_EQ(back.value, data);
 }
 
 TEST(SaveDataFromJson, ReadsTheOriginalFormWithoutColoursAndIgnoresUnknownMembers) {
-    std::string error;
     const auto data = SaveDataFromJson(
-        "{\"pos\":[{\"x\":1.25,\"y\":3.0,\"z\":9},{\"y\":3}],\"color\":[0,-1],\"version\":2}", error);
-    ASSERT_TRUE(data) << error;
-    EXPECT_EQ(data->pos, (std::vector<Vec2>{{1.25f, 3.0f}, {0.0f, 3.0f}}));
-    EXPECT_EQ(data->color, (std::vector<std::int32_t>{0, -1}));
-    EXPECT_TRUE(data->rgba.empty());
-    EXPECT_EQ(SaveDataFromJson("{}", error), SaveData{});
+        "{\"pos\":[{\"x\":1.25,\"y\":3.0,\"z\":9},{\"y\":3}],\"color\":[0,-1],\"version\":2}");
+    ASSERT_TRUE(data.Ok()) << data.error;
+    EXPECT_EQ(data.value.pos, (std::vector<Vec2>{{1.25f, 3.0f}, {0.0f, 3.0f}}));
+    EXPECT_EQ(data.value.color, (std::vector<std::int32_t>{0, -1}));
+    EXPECT_TRUE(data.value.rgba.empty());
+    EXPECT_EQ(SaveDataFromJson("{}").value, SaveData{});
 }
 
 // Restoring takes the beads the lists have in common.
 TEST(SaveDataFromJson, ReadsListsOfDifferentLengthsAsTheyAre) {
-    std::string error;
-    const auto data = SaveDataFromJson("{\"pos\":[{\"x\":1},{\"x\":2}],\"color\":[3],\"rgba\":[[1,2,3,4],[5,6,7,8],[9,9,9,9]]}", error);
-    ASSERT_TRUE(data) << error;
-    EXPECT_EQ(data->pos.size(), 2u);
-    EXPECT_EQ(data->color, std::vector<std::int32_t>{3});
-    EXPECT_EQ(data->rgba.size(), 3u);
+    const auto data = SaveDataFromJson("{\"pos\":[{\"x\":1},{\"x\":2}],\"color\":[3],\"rgba\":[[1,2,3,4],[5,6,7,8],[9,9,9,9]]}");
+    ASSERT_TRUE(data.Ok()) << data.error;
+    EXPECT_EQ(data.value.pos.size(), 2u);
+    EXPECT_EQ(data.value.color, std::vector<std::int32_t>{3});
+    EXPECT_EQ(data.value.rgba.size(), 3u);
 }
 
 TEST(SaveDataFromJson, ReportsTextThatIsNotASnapshot) {
@@ -74,9 +71,9 @@ TEST(SaveDataFromJson, ReportsTextThatIsNotASnapshot) {
         {"{\"pos\":[{}],\"color\":[0],\"rgba\":[[1,2,3,256]]}", "rgba[0] is not a whole number from 0 to 255"},
     };
     for (const auto& [text, message] : cases) {
-        std::string error;
-        EXPECT_FALSE(SaveDataFromJson(text, error)) << text;
-        EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;
+        const Result<SaveData> data = SaveDataFromJson(text);
+        EXPECT_FALSE(data.Ok()) << text;
+        EXPECT_NE(data.error.find(message), std::string::npos) << text << " gave: " << data.error;
     }
 }
 
@@ -86,8 +83,9 @@ TEST(SaveDataJson, IsTheSameUnderADecimalCommaLocale) {
     const SaveData data{{{1.25f, 0.1f}}, {3}, {{1, 2, 3, 4}}};
     const std::string json = SaveDataToJson(data);
     EXPECT_EQ(json, "{\"pos\":[{\"x\":1.25,\"y\":0.1}],\"color\":[3],\"rgba\":[[1,2,3,4]]}");
-    std::string error;
-    EXPECT_EQ(SaveDataFromJson(json, error), data) << error;
+    const Result<SaveData> back = SaveDataFromJson(json);
+    EXPECT_TRUE(back.Ok()) << back.error;
+    EXPECT_EQ(back.value, data);
 }
 
 }  // namespace

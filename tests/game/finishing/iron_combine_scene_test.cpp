@@ -303,11 +303,10 @@ TEST_F(IronCombineSceneTest, APieceThatCannotBeWrittenKeepsTheBeadsAsTheSnapshot
     StepUntil([&] { return IsLoaded("MainMenu"); }, 8.0);
     EXPECT_TRUE(log.ContainsText("Failed to save file. Reason: "));
     EXPECT_TRUE(log.ContainsText("Done"));
-    std::string error;
-    const auto kept = SaveDataFromJson(store_.GetString("Pegboard_grid.svg"), error);
-    ASSERT_TRUE(kept) << error;
-    EXPECT_EQ(kept->pos, placed);
-    EXPECT_EQ(kept->rgba.size(), 3u);
+    const auto kept = SaveDataFromJson(store_.GetString("Pegboard_grid.svg"));
+    ASSERT_TRUE(kept.Ok()) << kept.error;
+    EXPECT_EQ(kept.value.pos, placed);
+    EXPECT_EQ(kept.value.rgba.size(), 3u);
     EXPECT_EQ(ListFiles(data_.path(), "*.bytes").value, std::vector<std::string>{});
 }
 

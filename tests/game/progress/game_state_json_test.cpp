@@ -72,10 +72,9 @@ TEST(GameStateToJson, EscapesStrings) {
 }
 
 TEST(GameStateFromJson, ReadsWhatWasWritten) {
-    std::string error;
-    const auto state = GameStateFromJson(kPirate, error);
-    ASSERT_TRUE(state) << error;
-    EXPECT_EQ(GameStateToJson(*state), kPirate);
+    const Result<GameState> state = GameStateFromJson(kPirate);
+    ASSERT_TRUE(state.Ok()) << state.error;
+    EXPECT_EQ(GameStateToJson(state.value), kPirate);
 
     GameState many;
     for (const char* island : {"Jungle", "Cloud", "Circus", "Traffic"}) {
@@ -84,21 +83,19 @@ TEST(GameStateFromJson, ReadsWhatWasWritten) {
         }
     }
     const std::string text = GameStateToJson(many);
-    const auto back = GameStateFromJson(text, error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(GameStateToJson(*back), text);
+    const Result<GameState> back = GameStateFromJson(text);
+    ASSERT_TRUE(back.Ok()) << back.error;
+    EXPECT_EQ(GameStateToJson(back.value), text);
 }
 
 TEST(GameStateFromJson, MissingMembersKeepConstructorValuesAndUnknownOnesAreIgnored) {
-    std::string error;
-    const auto state = GameStateFromJson(
+    const Result<GameState> state = GameStateFromJson(
         "{\"version\":3,\"islandStates\":{\"Pirate\":{\"extra\":[1],\"contentContainerStates\":{"
         "\"P\":{\"selectablePatternStates\":[{\"completed\":true,\"colour\":\"red\"},{}]},"
         "\"Q\":{\"lastCompletedIndex\":2},\"R\":null,\"S\":{\"selectablePatternStates\":null}}},"
-        "\"Cloud\":{}}}",
-        error);
-    ASSERT_TRUE(state) << error;
-    const ContentContainerState& p = PackOf(*state, "Pirate", "P");
+        "\"Cloud\":{}}}");
+    ASSERT_TRUE(state.Ok()) << state.error;
+    const ContentContainerState& p = PackOf(state.value, "Pirate", "P");
     EXPECT_EQ(p.lastCompletedIndex, -1);
     ASSERT_TRUE(p.selectablePatternStates);
     ASSERT_EQ(p.selectablePatternStates->size(), 2u);
@@ -107,12 +104,12 @@ TEST(GameStateFromJson, MissingMembersKeepConstructorValuesAndUnknownOnesAreIgno
     EXPECT_FALSE(first.unlocked);
     EXPECT_FALSE(first.useGreyScaleBuilder);
     EXPECT_FALSE(first.spritePath);
-    EXPECT_EQ(PackOf(*state, "Pirate", "Q").lastCompletedIndex, 2);
-    EXPECT_FALSE(PackOf(*state, "Pirate", "Q").selectablePatternStates);
-    EXPECT_EQ(PackOf(*state, "Pirate", "R").lastCompletedIndex, -1);
-    EXPECT_FALSE(PackOf(*state, "Pirate", "S").selectablePatternStates);
-    EXPECT_TRUE((*state->islandStates.Find("Cloud"))->contentContainerStates.Empty());
-    EXPECT_TRUE(GameStateFromJson("{}", error)->islandStates.Empty());
+    EXPECT_EQ(PackOf(state.value, "Pirate", "Q").lastCompletedIndex, 2);
+    EXPECT_FALSE(PackOf(state.value, "Pirate", "Q").selectablePatternStates);
+    EXPECT_EQ(PackOf(state.value, "Pirate", "R").lastCompletedIndex, -1);
+    EXPECT_FALSE(PackOf(state.value, "Pirate", "S").selectablePatternStates);
+    EXPECT_TRUE((*state.value.islandStates.Find("Cloud"))->contentContainerStates.Empty());
+    EXPECT_TRUE(GameStateFromJson("{}").value.islandStates.Empty());
 }
 
 TEST(GameStateFromJson, ReportsTextThatIsNotAProgressRecord) {
@@ -139,9 +136,9 @@ TEST(GameStateFromJson, ReportsTextThatIsNotAProgressRecord) {
          "selectablePatternStates[0].spritePath is not a string"},
     };
     for (const auto& [text, message] : cases) {
-        std::string error;
-        EXPECT_FALSE(GameStateFromJson(text, error)) << text;
-        EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;
+        const Result<GameState> state = GameStateFromJson(text);
+        EXPECT_FALSE(state.Ok()) << text;
+        EXPECT_NE(state.error.find(message), std::string::npos) << text << " gave: " << state.error;
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
-#include "game/progress/game_state_json.h"
 #include "game/frame/public_static_vars.h"
+#include "game/progress/game_state_json.h"
 #include "tests/engine/io/temporary_folder.h"
 
 namespace kivo {
@@ -179,8 +179,8 @@ TEST_F(GameStateManagerTest, AnUnreadableStoredTextIsKeptAsideAndTheRecordStarts
     // The empty record is usable, and saving it replaces the unreadable text only.
     Register("Pirate", "P", PackOf({{true, false}}));
     GameStateManager::Save();
-    std::string error;
-    EXPECT_TRUE(GameStateFromJson(store.GetString(kKey), error)) << error;
+    const Result<GameState> kept = GameStateFromJson(store.GetString(kKey));
+    EXPECT_TRUE(kept.Ok()) << kept.error;
     EXPECT_EQ(store.GetString("game_state_V_1.1_unreadable"), damaged);
 }
 

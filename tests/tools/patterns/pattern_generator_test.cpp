@@ -47,11 +47,10 @@ TEST_F(PatternGeneratorTest, WritesATextTheBuilderReadsOnTheBoardItsNameStartsWi
     PatternGenerator generator(palette_, motifs_, folder_.path());
     const auto pattern = generator.Generate(Recipe("tiny_01_01_2016_10_00_00", {"motif", "dash"}));
     ASSERT_TRUE(pattern.Ok()) << pattern.error;
-    std::string error;
-    const auto config = ReadPatternConfig("tiny", pattern.value.text, error);
-    ASSERT_TRUE(config) << error;
-    EXPECT_EQ(config->pegBoardFile, "tiny.svg");
-    EXPECT_EQ(config->usedColors, (std::vector<Color32>{{222, 34, 38, 255}, {120, 255, 80, 255}}));
+    const auto config = ReadPatternConfig("tiny", pattern.value.text);
+    ASSERT_TRUE(config.Ok()) << config.error;
+    EXPECT_EQ(config.value.pegBoardFile, "tiny.svg");
+    EXPECT_EQ(config.value.usedColors, (std::vector<Color32>{{222, 34, 38, 255}, {120, 255, 80, 255}}));
     // The middle row from the left of the screen: three pegs of four, half a peg left of centre,
     // the leftmost at the largest x.
     const std::string red = "*RGBA(222, 34, 38, 255)";

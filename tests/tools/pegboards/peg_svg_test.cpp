@@ -43,10 +43,9 @@ TEST(PegSvgTest, LegacyRingUsesEveryPathCommandAndCentresOnThePeg) {
     const std::string d = LegacyPegPath({100000, 200000}, 35000);
     EXPECT_EQ(d, "M13.5,20C13.5,21.9331,11.9331,23.5,10,23.5S6.5,21.9331,6.5,20c0-1.9331,1.5669-3.5,3.5-3.5"
                  "S13.5,18.0669,13.5,20z");
-    std::string error;
-    const auto centre = ParseLegacyPath(d, 1.0f, error);
-    ASSERT_TRUE(centre) << error;
-    EXPECT_EQ(*centre, Vec2(10.0f, 20.0f));
+    const auto centre = ParseLegacyPath(d, 1.0f);
+    ASSERT_TRUE(centre.Ok()) << centre.error;
+    EXPECT_EQ(centre.value, Vec2(10.0f, 20.0f));
 }
 
 TEST(PegSvgTest, LegacyRowsAreCircleGroupsInDocumentOrder) {
