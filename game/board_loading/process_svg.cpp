@@ -49,6 +49,7 @@ bool HasSnapshot() {
 void ProcessSVG::Awake() {
     PublicStaticVars::isProcessingPegs = true;
     ironCombine = gameObject().GetComponent<IronCombine>();
+    if (!TakeSceneParts()) return;
     // The renderer applies the ambient light every frame, so there is no lighting to refresh.
     if (PublicStaticVars::patternFile.empty()) {
         if (!IsPlainFileName(PublicStaticVars::pegBoardName)) {
@@ -60,7 +61,7 @@ void ProcessSVG::Awake() {
     } else if (!IsPlainFileName(PublicStaticVars::patternFile)) {
         FailLoading(NotAPlainFileName("the pattern", kPatternFolder + PublicStaticVars::patternFile));
     } else {
-        PatternCreator::Instance()->patternDict = {};
+        preview_->patternDict = {};
         Ref<ProcessSVG> self(this);
         World::Current().Service<AssetLoader>().LoadText(
             kPatternFolder + PublicStaticVars::patternFile, [self](const AssetResult<TextAsset>& handle) {
@@ -89,9 +90,9 @@ void ProcessSVG::ReceivedPattern(const AssetResult<TextAsset>& handle) {
         if (patternConfigContents.size() == 3) break;
         patternConfigContents.emplace_back(section);
     }
-    OrderedStringMap<Color32>& pattern = PatternCreator::Instance()->patternDict;
+    OrderedStringMap<Color32>& pattern = preview_->patternDict;
     for (const PatternBead& bead : config.value.beads) pattern.Add(bead.key, bead.color);
-    PatternCreator::Instance()->patternPegBoard = config.value.pegBoardFile;
+    preview_->patternPegBoard = config.value.pegBoardFile;
     InitSVG(config.value.pegBoardFile);
     LoadBackPlate(PlateName(config.value.pegBoardFile));
 }
@@ -127,13 +128,13 @@ void ProcessSVG::SetupXML() {
     for (const Vec2& peg : xmlDoc->pegs) CreatePeg(peg);
 
     if (PublicStaticVars::patternFile.empty()) {
-        ManageColours::Instance()->ArrangeColours();
-        PatternCreator::Instance()->CombinePegs();
+        palette_->ArrangeColours();
+        preview_->CombinePegs();
     } else {
-        ManageColours::Instance()->SetUsedColors(patternConfigContents[1]);
-        PatternCreator::Instance()->ApplyPattern(PublicStaticVars::doGrayScalePattern);
+        palette_->SetUsedColors(patternConfigContents[1]);
+        preview_->ApplyPattern(PublicStaticVars::doGrayScalePattern);
     }
-    PearlInteraction::Instance()->Ready();
+    beads_->Ready();
     pegsReady = true;
 }
 
@@ -143,12 +144,13 @@ void ProcessSVG::CreatePeg(Vec2 position) {
     peg->transform().SetLocalPosition(local);
     GameObject* target = Instantiate(pegColliderPrefab, Vec3(0.0f), kIdentityRotation, pegBoard.Get());
     target->transform().SetLocalPosition(local);
-    PearlInteraction::Instance()->pegPoints[position] = false;
-    PatternCreator::Instance()->pegObjs.emplace_back(peg);
+    beads_->pegPoints[position] = false;
+    preview_->pegObjs.emplace_back(peg);
 }
 
 void ProcessSVG::PrepareValidationErrors(std::int32_t count) {
-    if (!PublicStaticVars::patternFile.empty()) FXManager::Instance()->PrepareValidationError(count);
+    if (PublicStaticVars::patternFile.empty()) return;
+    if (FXManager* effects = FXManager::Instance()) effects->PrepareValidationError(count);
 }
 
 void ProcessSVG::LoadBackPlate(const std::string& plateName) {
@@ -175,7 +177,7 @@ void ProcessSVG::ReceivedBackplate(const InstanceResult& handle) {
     backPlate = handle.instance;
     Transform& plate = backPlate->transform();
     plate.SetLocalPosition(placement->GetPlatePos());
-    PearlInteraction::Instance()->plateOffset = placement->GetPlatePos();
+    beads_->plateOffset = placement->GetPlatePos();
     plate.SetLocalRotation(Euler(placement->GetPlateRot()));
     plate.SetParent(pegBoard.Get(), true);
     ironCombine->boardObj = backPlate;
@@ -184,31 +186,43 @@ void ProcessSVG::ReceivedBackplate(const InstanceResult& handle) {
 }
 
 Routine ProcessSVG::DoEntryAnimation() {
-    NavigationControl::Instance()->InitZoom(Camera::main()->transform().localPosition());
+    navigation_->InitZoom(Camera::main()->transform().localPosition());
     auto loading = [this] { return !(pegsReady && backPlateReady) && !loadFailed_; };
     While built(loading);
     co_await built;
     if (loadFailed_) co_return;
 
     PublicStaticVars::isProcessingPegs = false;
-    PatternCreator* preview = PatternCreator::Instance();
+    PatternCreator* preview = preview_.Get();
     Transform& plate = backPlate->transform();
     preview->combinedPegs->transform().SetParent(&plate, true);
     preview->outline->transform().SetParent(&plate, true);
     ironCombine->outlineObj = preview->outline;
     if (HasSnapshot()) {
-        PearlInteraction::Instance()->EnableInput();
+        beads_->EnableInput();
         co_return;
     }
     const Quat rotation = plate.localRotation();
     const Vec3 position = plate.localPosition();
     plate.SetLocalEulerAngles(EulerAngles(rotation) + Vec3(35.0f, 50.0f, 10.0f));
     plate.SetLocalPosition({1.7f, 3.0f, -0.3f});
-    AudioManager::Instance()->SFXdropBoard(2.0f);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFXdropBoard(2.0f);
     Tweens().LocalMove(plate, position, 0.8f).SetDelay(1.5f).SetEase(Ease::OutSine);
-    Tweens().LocalRotate(plate, rotation, 1.0f).SetDelay(1.8f).SetEase(Ease::OutBounce).OnComplete([] {
-        PearlInteraction::Instance()->EnableInput();
+    Tweens().LocalRotate(plate, rotation, 1.0f).SetDelay(1.8f).SetEase(Ease::OutBounce).OnComplete([beads = beads_] {
+        if (beads) beads->EnableInput();
     });
+}
+
+// The parts of the builder scene the board is handed to. A scene without one of them cannot take
+// a board: each missing part is logged by its lookup, and the builder is left.
+bool ProcessSVG::TakeSceneParts() {
+    beads_ = PearlInteraction::Instance();
+    preview_ = PatternCreator::Instance();
+    palette_ = ManageColours::Instance();
+    navigation_ = NavigationControl::Instance();
+    if (beads_ && preview_ && palette_ && navigation_) return true;
+    FailLoading("the scene lacks bead input, the pattern preview, the palette or navigation mode");
+    return false;
 }
 
 // A pattern text, peg layout or back plate that cannot be had leaves no board to play on:

@@ -18,6 +18,10 @@
 namespace kivo {
 
 class IronCombine;
+class ManageColours;
+class NavigationControl;
+class PatternCreator;
+class PearlInteraction;
 
 // Builds the builder's board when the scene opens: the pattern text (for a pattern), the
 // pegboard's SVG peg layout, one peg and one peg collider per peg, and the back plate; hands
@@ -72,9 +76,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool TakeSceneParts();
     void FailLoading(const std::string& error);
     Routine LeaveBuilder();
 
+    // What the board is handed to, taken once at Awake: without any of them no board is built.
+    Ref<PearlInteraction> beads_;
+    Ref<PatternCreator> preview_;
+    Ref<ManageColours> palette_;
+    Ref<NavigationControl> navigation_;
     bool loadFailed_ = false;
 };
 

@@ -264,7 +264,7 @@ void PatternCreator::LockInput(bool locked) {
 void PatternCreator::ApplyPattern(bool grayscale) {
     tintsPlaces_ = !grayscale;
     if (grayscale) {
-        grayscaleDict = ManageColours::Instance()->grayscaleDict;
+        if (const ManageColours* palette = ManageColours::Instance()) grayscaleDict = palette->grayscaleDict;
     } else {
         for (const Ref<GameObject>& peg : pegObjs) {
             if (!peg) continue;

@@ -12,8 +12,13 @@ namespace kivo {
 
 // Base of the scene controllers reached by class. One slot per class, filled
 // by a search of the loaded scenes while it is empty or its object is gone.
-// A lookup that finds nothing logs and returns null; scenes guarantee the
-// instances their code reaches.
+// A lookup that finds nothing logs and returns null.
+//
+// Instance() may be null, so it is never dereferenced unchecked. A caller that
+// can do without T (a sound, an effect, a scene change) skips the call:
+// `if (T* t = T::Instance()) t->...`. A caller whose work needs T takes it once
+// where that work starts; without it, it stops that work with one log line in
+// a safe state, and from then on uses what it took.
 template <class T>
 class Singleton : public Behaviour {
 public:
