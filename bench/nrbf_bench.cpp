@@ -24,19 +24,19 @@ void BM_WritePiece(benchmark::State& state) {
     const SimpleData data = BenchPiece();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const SimpleDataWriteResult written = WriteSimpleDataStream(data);
-        bytes = written.bytes.size();
-        benchmark::DoNotOptimize(written.bytes.data());
+        const Result<std::vector<std::uint8_t>> written = WriteSimpleDataStream(data);
+        bytes = written.value.size();
+        benchmark::DoNotOptimize(written.value.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WritePiece)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadPiece(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = WriteSimpleDataStream(BenchPiece()).bytes;
+    const std::vector<std::uint8_t> bytes = WriteSimpleDataStream(BenchPiece()).value;
     for (auto _ : state) {
-        const SimpleDataReadResult read = ReadSimpleDataStream(bytes);
-        benchmark::DoNotOptimize(read.data->pos.data());
+        const Result<SimpleData> read = ReadSimpleDataStream(bytes);
+        benchmark::DoNotOptimize(read.value.pos.data());
     }
 }
 BENCHMARK(BM_ReadPiece)->Unit(benchmark::kMicrosecond);

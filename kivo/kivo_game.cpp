@@ -73,10 +73,9 @@ std::string StartLine(const AppOptions& options, KivoZazivuzeLaunchMode mode) {
 
 }  // namespace
 
-bool CheckGameOptions(const AppOptions& options, std::string& error) {
-    if (options.launchMode.empty() || LaunchModeFromName(options.launchMode)) return true;
-    error = "unknown launch mode \"" + options.launchMode + "\"";
-    return false;
+Status CheckGameOptions(const AppOptions& options) {
+    if (options.launchMode.empty() || LaunchModeFromName(options.launchMode)) return Status::Success();
+    return Status::Failure("unknown launch mode \"" + options.launchMode + "\"");
 }
 
 GameEntry KivoGame() {

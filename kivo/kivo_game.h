@@ -1,14 +1,13 @@
 #pragma once
 
-#include <string>
-
 #include "engine/app/app_options.h"
 #include "engine/app/game_entry.h"
+#include "engine/core/result.h"
 
 namespace kivo {
 
-// False, with the reason, for options the game does not know (an unknown launch mode).
-bool CheckGameOptions(const AppOptions& options, std::string& error);
+// A failure, with the reason, for options the game does not know (an unknown launch mode).
+Status CheckGameOptions(const AppOptions& options);
 
 // The game as the app runs it: the content catalog, every scene, the start-up scene first.
 GameEntry KivoGame();

@@ -26,17 +26,17 @@ int main(int argc, char** argv) {
         return kivo::SheetCommand(std::vector<std::string>(argv + 2, argv + argc), KIVO_DEFAULT_CONTENT_DIR, std::cerr);
     }
 #endif
-    kivo::AppOptionsParse parse = kivo::ParseAppOptions(argc, argv);
+    kivo::Result<kivo::AppOptions> parse = kivo::ParseAppOptions(argc, argv);
     std::string error = parse.error;
-    if (parse.Ok() && !parse.options.help) kivo::CheckGameOptions(parse.options, error);
+    if (parse.Ok() && !parse.value.help) error = kivo::CheckGameOptions(parse.value).error;
     if (!error.empty()) {
         std::cerr << "kivo: " << error << "\n" << kivo::AppUsage();
         return 2;
     }
-    if (parse.options.help) {
+    if (parse.value.help) {
         std::cout << kivo::AppUsage();
         return 0;
     }
-    if (parse.options.contentDir.empty()) parse.options.contentDir = KIVO_DEFAULT_CONTENT_DIR;
-    return kivo::RunApp(parse.options, kivo::KivoGame(), std::cerr);
+    if (parse.value.contentDir.empty()) parse.value.contentDir = KIVO_DEFAULT_CONTENT_DIR;
+    return kivo::RunApp(parse.value, kivo::KivoGame(), std::cerr);
 }

@@ -131,12 +131,12 @@ std::optional<std::pair<std::vector<std::uint8_t>, SimpleData>> LoadPiece(const 
         err << path << ": cannot read the file\n";
         return std::nullopt;
     }
-    SimpleDataReadResult read = ReadSimpleDataStream(bytes);
-    if (!read.data) {
+    Result<SimpleData> read = ReadSimpleDataStream(bytes);
+    if (!read.Ok()) {
         err << path << ": " << read.error << '\n';
         return std::nullopt;
     }
-    return std::pair{std::move(bytes), std::move(*read.data)};
+    return std::pair{std::move(bytes), std::move(read.value)};
 }
 
 // The median time of `run` in microseconds, over runs enough to fill a quarter
@@ -169,8 +169,8 @@ int PieceBench(const std::string& path, std::ostream& out, std::ostream& err) {
     if (!piece) return 1;
     // Kept so that no run can be left out as unused.
     volatile std::size_t sink = 0;
-    const double read = MedianMicroseconds([&] { sink = ReadSimpleDataStream(piece->first).data->pos.size(); });
-    const double write = MedianMicroseconds([&] { sink = WriteSimpleDataStream(piece->second).bytes.size(); });
+    const double read = MedianMicroseconds([&] { sink = ReadSimpleDataStream(piece->first).value.pos.size(); });
+    const double write = MedianMicroseconds([&] { sink = WriteSimpleDataStream(piece->second).value.size(); });
     char text[64];
     std::snprintf(text, sizeof text, "read_us %.1f\nwrite_us %.1f\n", read, write);
     out << text;

@@ -55,8 +55,8 @@ int SheetCommand(const std::vector<std::string>& arguments, const std::string& d
         err << request->piece << ": " << bytes.error << '\n';
         return 1;
     }
-    const SimpleDataReadResult piece = ReadSimpleDataStream(bytes.value);
-    if (!piece.data) {
+    const Result<SimpleData> piece = ReadSimpleDataStream(bytes.value);
+    if (!piece.Ok()) {
         err << request->piece << ": " << piece.error << '\n';
         return 1;
     }
@@ -65,7 +65,7 @@ int SheetCommand(const std::vector<std::string>& arguments, const std::string& d
     // Without the content the piece still prints, on a board of its own beads.
     (void)catalog.LoadFile(request->contentDir + "/catalog.json");
     const std::vector<SheetBoard> boards = ReadAllSheetBoards(catalog, kBuilderScaleFactor);
-    const BeadSheet sheet = SheetFromPiece(*piece.data, boards);
+    const BeadSheet sheet = SheetFromPiece(piece.value, boards);
     const Status written = WriteSheetPdf(sheet, request->paper.value_or(PaperFromEnvironment()), request->output);
     if (!written.Ok()) {
         err << written.error << '\n';

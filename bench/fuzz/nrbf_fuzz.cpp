@@ -13,25 +13,25 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kivo;
     const std::span<const std::uint8_t> bytes(data, size);
-    const NrbfReadResult read = ReadNrbf(bytes);
-    if (read.graph) {
+    const Result<NrbfGraph> read = ReadNrbf(bytes);
+    if (read.Ok()) {
         // Graphs the writer cannot take (untyped records, value types that contain
         // themselves) are refused with a message; the rest must read back.
-        const NrbfWriteResult written = WriteNrbf(*read.graph);
-        if (written.error.empty() && !ReadNrbf(written.bytes).graph) std::abort();
+        const Result<std::vector<std::uint8_t>> written = WriteNrbf(read.value);
+        if (written.error.empty() && !ReadNrbf(written.value).Ok()) std::abort();
     } else if (read.error.empty()) {
         std::abort();
     }
     if (const std::optional<SimpleData> direct = ReadPieceLayout(bytes)) {
-        const SimpleDataReadResult general = ReadSimpleDataGraph(bytes);
-        if (!general.data || WritePieceLayout(*general.data) != WritePieceLayout(*direct)) std::abort();
+        const Result<SimpleData> general = ReadSimpleDataGraph(bytes);
+        if (!general.Ok() || WritePieceLayout(general.value) != WritePieceLayout(*direct)) std::abort();
     }
-    const SimpleDataReadResult piece = ReadSimpleDataStream(bytes);
-    if (piece.data) {
-        const SimpleDataWriteResult once = WriteSimpleDataStream(*piece.data);
+    const Result<SimpleData> piece = ReadSimpleDataStream(bytes);
+    if (piece.Ok()) {
+        const Result<std::vector<std::uint8_t>> once = WriteSimpleDataStream(piece.value);
         if (!once.error.empty()) std::abort();
-        const SimpleDataReadResult again = ReadSimpleDataStream(once.bytes);
-        if (!again.data || WriteSimpleDataStream(*again.data).bytes != once.bytes) std::abort();
+        const Result<SimpleData> again = ReadSimpleDataStream(once.value);
+        if (!again.Ok() || WriteSimpleDataStream(again.value).value != once.value) std::abort();
     } else if (piece.error.empty()) {
         std::abort();
     }

@@ -149,8 +149,8 @@ std::string CheckCombination(const AppOptions& o) {
 
 }  // namespace
 
-AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments) {
-    AppOptionsParse result;
+Result<AppOptions> ParseAppOptions(std::span<const std::string_view> arguments) {
+    Result<AppOptions> result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         std::string_view inlineValue;
@@ -180,14 +180,14 @@ AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments) {
             result.error = std::string(option->name) + " needs a value (" + std::string(option->valueName) + ")";
             return result;
         }
-        result.error = option->apply(result.options, value);
+        result.error = option->apply(result.value, value);
         if (!result.Ok()) return result;
     }
-    if (!result.options.help) result.error = CheckCombination(result.options);
+    if (!result.value.help) result.error = CheckCombination(result.value);
     return result;
 }
 
-AppOptionsParse ParseAppOptions(int argc, const char* const* argv) {
+Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return ParseAppOptions(arguments);

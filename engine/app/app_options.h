@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
 #include "engine/io/date_time.h"
 
 namespace kivo {
@@ -33,17 +34,10 @@ struct AppOptions {
     bool help = false;
 };
 
-struct AppOptionsParse {
-    AppOptions options;
-    std::string error;  // empty when the command line was understood
-
-    bool Ok() const { return error.empty(); }
-};
-
 // The arguments after the program's name. Values follow their option as the next argument
 // or after '=' (`--size 800x600`, `--size=800x600`).
-AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments);
-AppOptionsParse ParseAppOptions(int argc, const char* const* argv);
+Result<AppOptions> ParseAppOptions(std::span<const std::string_view> arguments);
+Result<AppOptions> ParseAppOptions(int argc, const char* const* argv);
 
 // The options, one a line, for --help and after a command-line error.
 std::string AppUsage();

@@ -9,7 +9,7 @@ bool LoadScript(const AppOptions& options, const GameEntry& game, std::optional<
     std::string text;
     LoadedScript loaded;
     if (!options.script.empty()) {
-        IoResult<std::string> read = ReadAllText(options.script);
+        Result<std::string> read = ReadAllText(options.script);
         if (!read.Ok()) {
             error = read.error;
             return false;
@@ -21,7 +21,7 @@ bool LoadScript(const AppOptions& options, const GameEntry& game, std::optional<
             error = "this build has no demo yet";
             return false;
         }
-        if (IoStatus created = CreateDirectory(options.demo); !created.Ok()) {
+        if (Status created = CreateDirectory(options.demo); !created.Ok()) {
             error = created.error;
             return false;
         }

@@ -41,12 +41,12 @@ std::string PieceFileName(const std::string& folder, DateTime moment) {
 }
 
 bool WritePieceFileAs(const std::string& fileName, const SimpleData& data) {
-    const SimpleDataWriteResult stream = WriteSimpleDataStream(data);
+    const Result<std::vector<std::uint8_t>> stream = WriteSimpleDataStream(data);
     if (!stream.error.empty()) {
         Log::Error("Failed to save file. Reason: " + stream.error);
         return false;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(stream.bytes.data()), stream.bytes.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(stream.value.data()), stream.value.size());
     if (const Status written = WriteFileDurably(fileName, bytes); !written.Ok()) {
         Log::Error("Failed to save file. Reason: " + written.error);
         return false;

@@ -206,12 +206,12 @@ GameObject* PopulateGallery::LoadSimpleMesh(const std::string& path) {
         Log::Error("Failed to load file. Reason: " + bytes.error);
         return nullptr;
     }
-    SimpleDataReadResult read = ReadSimpleDataStream(bytes.value);
-    if (!read.data) {
+    Result<SimpleData> read = ReadSimpleDataStream(bytes.value);
+    if (!read.Ok()) {
         Log::Error("Failed to load file. Reason: " + path + " is not a piece: " + read.error);
         return nullptr;
     }
-    simpleData = std::move(*read.data);
+    simpleData = std::move(read.value);
     return BuildPiece(path);
 }
 

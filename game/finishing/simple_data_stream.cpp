@@ -189,33 +189,39 @@ SimpleData ReadSimpleData(const NrbfGraph& graph) {
 
 }  // namespace
 
-SimpleDataWriteResult WriteSimpleDataStream(const SimpleData& data) {
+Result<std::vector<std::uint8_t>> WriteSimpleDataStream(const SimpleData& data) {
+    using Outcome = Result<std::vector<std::uint8_t>>;
     if (data.pos.size() != data.colors.size()) {
-        return {{}, "a piece needs one colour for each position, not " + std::to_string(data.colors.size()) +
-                        " colours for " + std::to_string(data.pos.size()) + " positions"};
+        return Outcome::Failure("a piece needs one colour for each position, not " +
+                                std::to_string(data.colors.size()) + " colours for " + std::to_string(data.pos.size()) +
+                                " positions");
     }
     if (data.fluroscentCombinedData && data.fluroscentCombinedData->combinedData) {
         std::unordered_set<std::string> keys;
         for (const auto& entry : *data.fluroscentCombinedData->combinedData) {
-            if (!keys.insert(entry.first).second) return {{}, "the map holds the key \"" + entry.first + "\" twice"};
-            if (!IsValidUtf8(entry.first)) return {{}, "the string \"" + entry.first + "\" is not valid UTF-8"};
+            if (!keys.insert(entry.first).second) {
+                return Outcome::Failure("the map holds the key \"" + entry.first + "\" twice");
+            }
+            if (!IsValidUtf8(entry.first)) {
+                return Outcome::Failure("the string \"" + entry.first + "\" is not valid UTF-8");
+            }
         }
     }
-    return {WritePieceLayout(data), {}};
+    return Outcome::Success(WritePieceLayout(data));
 }
 
-SimpleDataReadResult ReadSimpleDataStream(std::span<const std::uint8_t> bytes) {
-    if (std::optional<SimpleData> data = ReadPieceLayout(bytes)) return {std::move(*data), {}};
+Result<SimpleData> ReadSimpleDataStream(std::span<const std::uint8_t> bytes) {
+    if (std::optional<SimpleData> data = ReadPieceLayout(bytes)) return Result<SimpleData>::Success(std::move(*data));
     return ReadSimpleDataGraph(bytes);
 }
 
-SimpleDataReadResult ReadSimpleDataGraph(std::span<const std::uint8_t> bytes) {
-    NrbfReadResult read = ReadNrbf(bytes);
-    if (!read.graph) return {std::nullopt, std::move(read.error)};
+Result<SimpleData> ReadSimpleDataGraph(std::span<const std::uint8_t> bytes) {
+    const Result<NrbfGraph> read = ReadNrbf(bytes);
+    if (!read.Ok()) return Result<SimpleData>::Failure(read.error);
     try {
-        return {ReadSimpleData(*read.graph), {}};
+        return Result<SimpleData>::Success(ReadSimpleData(read.value));
     } catch (const PieceError& error) {
-        return {std::nullopt, error.what()};
+        return Result<SimpleData>::Failure(error.what());
     }
 }
 

@@ -27,14 +27,14 @@ constexpr std::size_t kMaxSheetBytes = 64 * 1024 * 1024;
 
 void PrintSheet::PrintPiece(const std::string& pieceFile) {
     const Result<std::vector<std::uint8_t>> bytes = ReadStoredBytes(pieceFile, kMaxPieceFileBytes);
-    const SimpleDataReadResult piece =
-        bytes.Ok() ? ReadSimpleDataStream(bytes.value) : SimpleDataReadResult{std::nullopt, bytes.error};
-    if (!piece.data) {
+    const Result<SimpleData> piece =
+        bytes.Ok() ? ReadSimpleDataStream(bytes.value) : Result<SimpleData>::Failure(bytes.error);
+    if (!piece.Ok()) {
         Log::Error("Failed to load file. Reason: " + piece.error);
         return;
     }
     const AssetCatalog& catalog = gameObject().world().Service<AssetLoader>().catalog();
-    Print(SheetFromPiece(*piece.data, ReadAllSheetBoards(catalog, svgScaleFactor)));
+    Print(SheetFromPiece(piece.value, ReadAllSheetBoards(catalog, svgScaleFactor)));
 }
 
 void PrintSheet::PrintPattern(const std::string& patternName, bool grayscale) {

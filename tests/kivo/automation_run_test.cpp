@@ -77,7 +77,7 @@ TEST_F(AutomationRunTest, AScriptRunsInAWindowToo) {
         "wait 0.1\n"
         "screenshot shots/again.png\n";
     ASSERT_EQ(Run(script, "--size 320x200"), 0) << Err();
-    const IoResult<RgbaImage> headless = ReadPngFile(folder / "shots/start.png");
+    const Result<RgbaImage> headless = ReadPngFile(folder / "shots/start.png");
     ASSERT_TRUE(headless.Ok()) << headless.error;
 
     EXPECT_TRUE(WriteAllText(folder / "run.txt", script).Ok());
@@ -92,7 +92,7 @@ TEST_F(AutomationRunTest, AScriptRunsInAWindowToo) {
     while (std::getline(stats, line)) frames += line.starts_with('#') ? 0 : 1;
     EXPECT_GT(frames, 10);
     for (const char* name : {"shots/start.png", "shots/again.png"}) {
-        const IoResult<RgbaImage> window = ReadPngFile(folder / name);
+        const Result<RgbaImage> window = ReadPngFile(folder / name);
         ASSERT_TRUE(window.Ok()) << window.error;
         ASSERT_EQ(window.value.width, 320);
         ASSERT_EQ(window.value.height, 200);

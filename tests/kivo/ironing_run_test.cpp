@@ -48,9 +48,9 @@ TEST(IroningRunTest, AFreeBoardLeftAndIronedBecomesAPieceInTheGallery) {
     EXPECT_NE(err.find("ironing ended"), std::string::npos) << err;
     const std::vector<std::string> pieces = ListFiles(folder / "data/Pearls", "*.bytes").value;
     ASSERT_EQ(pieces.size(), 1u);
-    const SimpleDataReadResult piece = ReadSimpleDataStream(ReadAllBytes(pieces[0]).value);
-    ASSERT_TRUE(piece.data.has_value()) << piece.error;
-    EXPECT_EQ(piece.data->pos.size(), 3u);
+    const Result<SimpleData> piece = ReadSimpleDataStream(ReadAllBytes(pieces[0]).value);
+    ASSERT_TRUE(piece.Ok()) << piece.error;
+    EXPECT_EQ(piece.value.pos.size(), 3u);
     const nlohmann::json prefs = nlohmann::json::parse(ReadAllText(folder / "prefs.json").value);
     EXPECT_FALSE(prefs.contains("Pegboard_stjerne.svg")) << prefs.dump();
 }

@@ -229,8 +229,8 @@ private:
         bool newPiece = false;
         for (const std::string& piece : atStart) {
             newPiece = newPiece || !pieces_.contains(piece);
-            const SimpleDataReadResult read = ReadSimpleDataStream(ReadAllBytes(piece).value);
-            if (!read.data) Fail("the piece " + piece + " does not read: " + read.error);
+            const Result<SimpleData> read = ReadSimpleDataStream(ReadAllBytes(piece).value);
+            if (!read.Ok()) Fail("the piece " + piece + " does not read: " + read.error);
         }
         for (const std::string& earlier : pieces_) {
             if (!atStart.contains(earlier)) Fail("the piece " + earlier + " is gone");

@@ -31,7 +31,7 @@ protected:
         return path;
     }
 
-    fs::path WritePiece(const SimpleData& data) { return WriteFile("piece.bytes", WriteSimpleDataStream(data).bytes); }
+    fs::path WritePiece(const SimpleData& data) { return WriteFile("piece.bytes", WriteSimpleDataStream(data).value); }
 
     fs::path folder_;
 };

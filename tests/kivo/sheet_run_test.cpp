@@ -153,10 +153,10 @@ TEST_F(SheetRunTest, APiecesSheetShowsItsBoardAtTrueSizeAndCountsItsBeads) {
 
     const Result<std::vector<std::string>> pieces = ListFiles(folder / "data/Pearls", "*.bytes");
     ASSERT_TRUE(pieces.Ok() && pieces.value.size() == 1u) << pieces.error;
-    const SimpleDataReadResult piece = ReadSimpleDataStream(ReadAllBytes(pieces.value[0]).value);
-    ASSERT_TRUE(piece.data.has_value()) << piece.error;
-    std::map<std::string, int> expected{{"Total", static_cast<int>(piece.data->pos.size())}};
-    for (const SerializableColor32& colour : piece.data->colors) ++expected[NameOf(colour.C32())];
+    const Result<SimpleData> piece = ReadSimpleDataStream(ReadAllBytes(pieces.value[0]).value);
+    ASSERT_TRUE(piece.Ok()) << piece.error;
+    std::map<std::string, int> expected{{"Total", static_cast<int>(piece.value.pos.size())}};
+    for (const SerializableColor32& colour : piece.value.colors) ++expected[NameOf(colour.C32())];
     EXPECT_EQ(expected.size(), 4u) << "three colours and the total";
 
     ASSERT_EQ(Run(std::string("'") + KIVO_BINARY + "' sheet '" + pieces.value[0] + "' -o command.pdf --paper a4"), 0)
@@ -210,7 +210,7 @@ TEST_F(SheetRunTest, ABoardLargerThanThePaperIsSplitOverPagesThatOverlap) {
             piece.colors.push_back(colour);
         }
     }
-    ASSERT_TRUE(WriteAllBytes(folder / "large.bytes", WriteSimpleDataStream(piece).bytes).Ok());
+    ASSERT_TRUE(WriteAllBytes(folder / "large.bytes", WriteSimpleDataStream(piece).value).Ok());
     ASSERT_EQ(Run(std::string("'") + KIVO_BINARY + "' sheet large.bytes -o large.pdf --paper a4"), 0) << Errors();
     ASSERT_EQ(Run("pdfinfo large.pdf"), 0) << Errors();
     EXPECT_NE(Output().find("Pages:           5"), std::string::npos) << "four parts of the board and the legend\n"

@@ -36,7 +36,7 @@ void WriteTenPieces(const std::string& dataFolder) {
         piece.offsetX = -centre.x;
         piece.offsetY = -centre.y;
         const std::string name = "/Pearls/202401" + std::string(k < 9 ? "0" : "") + std::to_string(k + 1) + "_120000.bytes";
-        ASSERT_TRUE(WriteAllBytes(dataFolder + name, WriteSimpleDataStream(piece).bytes).Ok());
+        ASSERT_TRUE(WriteAllBytes(dataFolder + name, WriteSimpleDataStream(piece).value).Ok());
     }
 }
 

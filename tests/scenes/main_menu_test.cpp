@@ -259,7 +259,7 @@ protected:
             piece.offsetX = -centre.x;
             piece.offsetY = -centre.y;
             const std::string name = "/Pearls/2024010" + std::to_string(k) + "_120000.bytes";
-            ASSERT_TRUE(WriteAllBytes(data_.path() + name, WriteSimpleDataStream(piece).bytes).Ok());
+            ASSERT_TRUE(WriteAllBytes(data_.path() + name, WriteSimpleDataStream(piece).value).Ok());
         }
         OpenMenuReady();
         TapUi("OpenGalleryButton");

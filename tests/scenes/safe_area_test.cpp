@@ -161,7 +161,7 @@ protected:
     void WritePieces() {
         EXPECT_TRUE(CreateDirectory(data_.path() + "/Pearls").Ok());
         for (const char* name : {"20240101_120000.bytes", "20240102_120000.bytes"}) {
-            EXPECT_TRUE(WriteAllBytes(data_.path() + "/Pearls/" + name, WriteSimpleDataStream(PieceWithBeads(4)).bytes).Ok());
+            EXPECT_TRUE(WriteAllBytes(data_.path() + "/Pearls/" + name, WriteSimpleDataStream(PieceWithBeads(4)).value).Ok());
         }
     }
 

@@ -495,14 +495,12 @@ private:
 
 }  // namespace
 
-NrbfReadResult ReadNrbf(std::span<const std::uint8_t> bytes) {
-    NrbfReadResult result;
+Result<NrbfGraph> ReadNrbf(std::span<const std::uint8_t> bytes) {
     try {
-        result.graph = Reader(bytes).Read();
+        return Result<NrbfGraph>::Success(Reader(bytes).Read());
     } catch (const FormatError& error) {
-        result.error = error.what();
+        return Result<NrbfGraph>::Failure(error.what());
     }
-    return result;
 }
 
 }  // namespace kivo

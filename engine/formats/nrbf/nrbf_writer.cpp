@@ -362,14 +362,12 @@ private:
 
 }  // namespace
 
-NrbfWriteResult WriteNrbf(const NrbfGraph& graph) {
-    NrbfWriteResult result;
+Result<std::vector<std::uint8_t>> WriteNrbf(const NrbfGraph& graph) {
     try {
-        result.bytes = Writer().Write(graph);
+        return Result<std::vector<std::uint8_t>>::Success(Writer().Write(graph));
     } catch (const WriteError& error) {
-        result.error = error.what();
+        return Result<std::vector<std::uint8_t>>::Failure(error.what());
     }
-    return result;
 }
 
 }  // namespace kivo

@@ -7,14 +7,14 @@
 namespace kivo {
 namespace {
 
-AppOptionsParse Parse(std::vector<std::string_view> arguments) { return ParseAppOptions(arguments); }
+Result<AppOptions> Parse(std::vector<std::string_view> arguments) { return ParseAppOptions(arguments); }
 
 TEST(AppOptionsTest, EveryOptionReachesItsField) {
-    const AppOptionsParse parse =
+    const Result<AppOptions> parse =
         Parse({"--headless", "--script", "run.txt", "--data-dir", "data", "--content", "built", "--size", "800x600",
                "--launch-mode", "ClearAllProgress", "--creator", "--notch", "40", "--frame-stats", "stats.txt"});
     ASSERT_TRUE(parse.Ok()) << parse.error;
-    const AppOptions& o = parse.options;
+    const AppOptions& o = parse.value;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.script, "run.txt");
     EXPECT_EQ(o.dataDir, "data");
@@ -30,32 +30,32 @@ TEST(AppOptionsTest, EveryOptionReachesItsField) {
 }
 
 TEST(AppOptionsTest, DefaultsAreAWindowOfTheDesignSize) {
-    const AppOptionsParse parse = Parse({});
+    const Result<AppOptions> parse = Parse({});
     ASSERT_TRUE(parse.Ok());
-    EXPECT_FALSE(parse.options.headless);
-    EXPECT_EQ(parse.options.width, 1280);
-    EXPECT_EQ(parse.options.height, 800);
-    EXPECT_EQ(parse.options.notch, 0);
+    EXPECT_FALSE(parse.value.headless);
+    EXPECT_EQ(parse.value.width, 1280);
+    EXPECT_EQ(parse.value.height, 800);
+    EXPECT_EQ(parse.value.notch, 0);
 }
 
 TEST(AppOptionsTest, ValuesMayFollowAnEqualsSign) {
-    const AppOptionsParse parse = Parse({"--size=640X480", "--headless", "--script=run.txt", "--data-dir=a=b",
+    const Result<AppOptions> parse = Parse({"--size=640X480", "--headless", "--script=run.txt", "--data-dir=a=b",
                                          "--date=2024-02-29"});
     ASSERT_TRUE(parse.Ok()) << parse.error;
-    EXPECT_EQ(parse.options.width, 640);
-    EXPECT_EQ(parse.options.height, 480);
-    EXPECT_EQ(parse.options.script, "run.txt");
-    EXPECT_EQ(parse.options.dataDir, "a=b");
-    ASSERT_TRUE(parse.options.date.has_value());
-    EXPECT_EQ(parse.options.date->year, 2024);
-    EXPECT_EQ(parse.options.date->month, 2);
-    EXPECT_EQ(parse.options.date->day, 29);
+    EXPECT_EQ(parse.value.width, 640);
+    EXPECT_EQ(parse.value.height, 480);
+    EXPECT_EQ(parse.value.script, "run.txt");
+    EXPECT_EQ(parse.value.dataDir, "a=b");
+    ASSERT_TRUE(parse.value.date.has_value());
+    EXPECT_EQ(parse.value.date->year, 2024);
+    EXPECT_EQ(parse.value.date->month, 2);
+    EXPECT_EQ(parse.value.date->day, 29);
 }
 
 TEST(AppOptionsTest, HelpNeedsNothingElseToBeRight) {
-    const AppOptionsParse parse = Parse({"--script", "x", "-h"});
+    const Result<AppOptions> parse = Parse({"--script", "x", "-h"});
     ASSERT_TRUE(parse.Ok());
-    EXPECT_TRUE(parse.options.help);
+    EXPECT_TRUE(parse.value.help);
     EXPECT_NE(AppUsage().find("--frame-stats FILE"), std::string::npos);
 }
 
@@ -67,7 +67,7 @@ struct BadCommandLine {
 class AppOptionsErrorTest : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(AppOptionsErrorTest, SaysWhatIsWrong) {
-    const AppOptionsParse parse = Parse(GetParam().arguments);
+    const Result<AppOptions> parse = Parse(GetParam().arguments);
     EXPECT_EQ(parse.error, GetParam().error);
 }
 

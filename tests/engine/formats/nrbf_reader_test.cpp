@@ -11,9 +11,9 @@ namespace kivo {
 namespace {
 
 NrbfGraph Read(const NrbfBytes& bytes) {
-    NrbfReadResult read = ReadNrbf(bytes.data);
+    Result<NrbfGraph> read = ReadNrbf(bytes.data);
     EXPECT_EQ(read.error, "");
-    return read.graph ? std::move(*read.graph) : NrbfGraph{};
+    return read.Ok() ? std::move(read.value) : NrbfGraph{};
 }
 
 const NrbfClass& ClassAt(const NrbfValue& value) {
@@ -81,14 +81,14 @@ TEST(NrbfReaderTest, EveryTruncationIsAnError) {
     const NrbfObject* numbers = &graph.Add(NrbfArray{NrbfArrayType::Single, {2}, {}, NrbfMemberType::Primitive(NrbfPrimitiveType::Int16),
                                                      {std::int16_t{1}, std::int16_t{-1}}});
     graph.root = &graph.Add(NrbfClass{info, {&graph.Add(NrbfString{"ü"}), numbers}, false});
-    const std::vector<std::uint8_t> bytes = WriteNrbf(graph).bytes;
+    const std::vector<std::uint8_t> bytes = WriteNrbf(graph).value;
     ASSERT_FALSE(bytes.empty());
     for (std::size_t length = 0; length < bytes.size(); ++length) {
-        const NrbfReadResult read = ReadNrbf(std::span(bytes.data(), length));
-        EXPECT_FALSE(read.graph) << length;
+        const Result<NrbfGraph> read = ReadNrbf(std::span(bytes.data(), length));
+        EXPECT_FALSE(read.Ok()) << length;
         EXPECT_FALSE(read.error.empty()) << length;
     }
-    EXPECT_TRUE(ReadNrbf(bytes).graph);
+    EXPECT_TRUE(ReadNrbf(bytes).Ok());
 }
 
 struct Malformed {
@@ -102,8 +102,8 @@ class NrbfReaderRejectsTest : public testing::TestWithParam<Malformed> {};
 TEST_P(NrbfReaderRejectsTest, WithOneMessage) {
     NrbfBytes bytes;
     GetParam().build(bytes);
-    const NrbfReadResult read = ReadNrbf(bytes.data);
-    EXPECT_FALSE(read.graph);
+    const Result<NrbfGraph> read = ReadNrbf(bytes.data);
+    EXPECT_FALSE(read.Ok());
     EXPECT_NE(read.error.find(GetParam().error), std::string::npos) << read.error;
 }
 

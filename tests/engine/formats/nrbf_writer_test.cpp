@@ -20,11 +20,11 @@ Info MakeInfo(std::string name, std::string library, std::vector<std::string> na
 
 NrbfMemberType Primitive(NrbfPrimitiveType type) { return NrbfMemberType::Primitive(type); }
 
-NrbfGraph ReadBack(const NrbfWriteResult& written) {
+NrbfGraph ReadBack(const Result<std::vector<std::uint8_t>>& written) {
     EXPECT_EQ(written.error, "");
-    NrbfReadResult read = ReadNrbf(written.bytes);
+    Result<NrbfGraph> read = ReadNrbf(written.value);
     EXPECT_EQ(read.error, "");
-    return read.graph ? std::move(*read.graph) : NrbfGraph{};
+    return read.Ok() ? std::move(read.value) : NrbfGraph{};
 }
 
 // Compares two graphs from their roots: same shapes, values and sharing.
@@ -182,8 +182,8 @@ TEST(NrbfWriterTest, GivesEachClassItsMetadataOnce) {
     for (int i = 0; i < 5; ++i) points.push_back(&graph.Add(NrbfClass{point, {std::uint8_t(i)}, true}));
     graph.root = &graph.Add(NrbfArray{NrbfArrayType::Single, {5}, {}, NrbfMemberType::Class("Point", library), points});
 
-    const NrbfWriteResult written = WriteNrbf(graph);
-    const std::string text(written.bytes.begin(), written.bytes.end());
+    const Result<std::vector<std::uint8_t>> written = WriteNrbf(graph);
+    const std::string text(written.value.begin(), written.value.end());
     std::size_t names = 0;
     for (std::size_t at = text.find("Point"); at != std::string::npos; at = text.find("Point", at + 1)) ++names;
     EXPECT_EQ(names, 2u);  // the array's element type and the first record; ClassWithId for the rest
@@ -205,8 +205,8 @@ TEST(NrbfWriterTest, WritesASharedValueTypeOnceAndRefersToIt) {
     for (int i = 0; i < 60; ++i) next = &graph.Add(NrbfClass{twice, {next, next}, true});
     graph.root = &graph.Add(NrbfClass{twice, {next, NrbfNull{}}, false});
 
-    const NrbfWriteResult written = WriteNrbf(graph);
-    EXPECT_LT(written.bytes.size(), 2000u);
+    const Result<std::vector<std::uint8_t>> written = WriteNrbf(graph);
+    EXPECT_LT(written.value.size(), 2000u);
     const NrbfGraph read = ReadBack(written);
     GraphComparer().Same(graph.root, read.root);
 }
@@ -222,8 +222,8 @@ class NrbfWriterRejectsTest : public testing::TestWithParam<InvalidGraph> {};
 TEST_P(NrbfWriterRejectsTest, WithAMessageAndNoBytes) {
     NrbfGraph graph;
     GetParam().build(graph);
-    const NrbfWriteResult written = WriteNrbf(graph);
-    EXPECT_TRUE(written.bytes.empty());
+    const Result<std::vector<std::uint8_t>> written = WriteNrbf(graph);
+    EXPECT_TRUE(written.value.empty());
     EXPECT_NE(written.error.find(GetParam().error), std::string::npos) << written.error;
 }
 

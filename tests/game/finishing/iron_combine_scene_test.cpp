@@ -286,9 +286,9 @@ TEST_F(IronCombineSceneTest, IroningFinishesAFreeBoardOrAPatternAsItsKindWants) 
         ASSERT_EQ(Pieces().size(), c.piece ? 1u : 0u);
         if (!c.piece) continue;
         EXPECT_EQ(Pieces()[0], data_.path() + "/Pearls/" + kPiece);
-        const SimpleDataReadResult read = ReadSimpleDataStream(ReadAllBytes(Pieces()[0]).value);
-        ASSERT_TRUE(read.data.has_value()) << read.error;
-        EXPECT_EQ(read.data->pos.size(), 1u);
+        const Result<SimpleData> read = ReadSimpleDataStream(ReadAllBytes(Pieces()[0]).value);
+        ASSERT_TRUE(read.Ok()) << read.error;
+        EXPECT_EQ(read.value.pos.size(), 1u);
     }
 }
 

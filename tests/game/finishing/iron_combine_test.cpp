@@ -80,9 +80,9 @@ protected:
     }
     // The piece as read back from its file.
     SimpleData Written() const {
-        const SimpleDataReadResult read = ReadSimpleDataStream(ReadAllBytes(iron_->fileName).value);
-        EXPECT_TRUE(read.data.has_value()) << read.error;
-        return read.data.value_or(SimpleData{});
+        const Result<SimpleData> read = ReadSimpleDataStream(ReadAllBytes(iron_->fileName).value);
+        EXPECT_TRUE(read.Ok()) << read.error;
+        return read.value;
     }
 
     TemporaryFolder data_;

@@ -69,9 +69,9 @@ TEST_F(PieceFileTest, TwoPiecesInOneSecondAreBothKept) {
     EXPECT_EQ(first, folder_ + "20260307_090503.bytes");
     EXPECT_EQ(second, folder_ + "20260307_090504.bytes");
     for (const auto& [name, x] : {std::pair{first, 1.0f}, std::pair{second, 2.0f}}) {
-        const SimpleDataReadResult read = ReadSimpleDataStream(ReadAllBytes(name).value);
-        ASSERT_TRUE(read.data.has_value()) << read.error;
-        EXPECT_EQ(*read.data, Piece(x));
+        const Result<SimpleData> read = ReadSimpleDataStream(ReadAllBytes(name).value);
+        ASSERT_TRUE(read.Ok()) << read.error;
+        EXPECT_EQ(read.value, Piece(x));
     }
     EXPECT_EQ(Files().size(), 2u);
 }

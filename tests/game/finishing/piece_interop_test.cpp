@@ -101,9 +101,9 @@ protected:
     }
 
     static SimpleData ReadReference(const fs::path& file) {
-        const SimpleDataReadResult read = ReadSimpleDataStream(ReadBytes(file));
-        EXPECT_TRUE(read.data) << file << ": " << read.error;
-        return read.data.value_or(SimpleData{});
+        const Result<SimpleData> read = ReadSimpleDataStream(ReadBytes(file));
+        EXPECT_TRUE(read.Ok()) << file << ": " << read.error;
+        return read.value;
     }
 
     static inline fs::path folder_;
@@ -127,9 +127,9 @@ TEST_F(PieceInteropTest, WritesTheFormattersBytesForTheSameContent) {
     for (const std::string& name : ReferenceCases()) {
         SCOPED_TRACE(name);
         const std::vector<std::uint8_t> theirs = ReadBytes(folder_ / "reference" / (name + ".bytes"));
-        const SimpleDataWriteResult ours = WriteSimpleDataStream(ReadReference(folder_ / "reference" / (name + ".bytes")));
+        const Result<std::vector<std::uint8_t>> ours = WriteSimpleDataStream(ReadReference(folder_ / "reference" / (name + ".bytes")));
         ASSERT_EQ(ours.error, "");
-        EXPECT_TRUE(ours.bytes == theirs) << FirstDifference(ours.bytes, theirs);
+        EXPECT_TRUE(ours.value == theirs) << FirstDifference(ours.value, theirs);
     }
 }
 
@@ -137,10 +137,10 @@ TEST_F(PieceInteropTest, FormatterReadsOurFilesAndWritesThemAlike) {
     const std::map<std::string, SimpleData> cases = OurCases();
     std::string files;
     for (const auto& [name, data] : cases) {
-        const SimpleDataWriteResult written = WriteSimpleDataStream(data);
+        const Result<std::vector<std::uint8_t>> written = WriteSimpleDataStream(data);
         ASSERT_EQ(written.error, "") << name;
         std::ofstream(folder_ / "ours" / (name + ".bytes"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(written.bytes.data()), static_cast<std::streamsize>(written.bytes.size()));
+            .write(reinterpret_cast<const char*>(written.value.data()), static_cast<std::streamsize>(written.value.size()));
         files += ' ';
         files += Quote((folder_ / "ours" / (name + ".bytes")).string());
     }

@@ -62,9 +62,9 @@ std::vector<std::pair<const char*, SimpleData>> Shapes() {
 class PieceLayoutTest : public testing::TestWithParam<std::pair<const char*, SimpleData>> {};
 
 TEST_P(PieceLayoutTest, WritesWhatTheGeneralWriterWritesForThePiecesGraph) {
-    const NrbfWriteResult general = WriteNrbf(PieceGraph(GetParam().second));
+    const Result<std::vector<std::uint8_t>> general = WriteNrbf(PieceGraph(GetParam().second));
     ASSERT_EQ(general.error, "");
-    EXPECT_EQ(WritePieceLayout(GetParam().second), general.bytes);
+    EXPECT_EQ(WritePieceLayout(GetParam().second), general.value);
 }
 
 TEST_P(PieceLayoutTest, ReadsItsOwnStreamsAsTheGeneralReaderDoes) {
@@ -72,9 +72,9 @@ TEST_P(PieceLayoutTest, ReadsItsOwnStreamsAsTheGeneralReaderDoes) {
     const std::optional<SimpleData> direct = ReadPieceLayout(bytes);
     ASSERT_TRUE(direct);
     EXPECT_EQ(DescribePiece(*direct), DescribePiece(GetParam().second));
-    const SimpleDataReadResult general = ReadSimpleDataGraph(bytes);
-    ASSERT_TRUE(general.data) << general.error;
-    EXPECT_EQ(DescribePiece(*general.data), DescribePiece(*direct));
+    const Result<SimpleData> general = ReadSimpleDataGraph(bytes);
+    ASSERT_TRUE(general.Ok()) << general.error;
+    EXPECT_EQ(DescribePiece(general.value), DescribePiece(*direct));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PieceLayoutTest, testing::ValuesIn(Shapes()),
@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PieceLayoutTest, testing::ValuesIn(Shapes()),
 void ExpectAgreesWithGeneralReader(const Bytes& bytes, const std::string& what) {
     const std::optional<SimpleData> direct = ReadPieceLayout(bytes);
     if (!direct) return;
-    const SimpleDataReadResult general = ReadSimpleDataGraph(bytes);
-    ASSERT_TRUE(general.data) << what << ": " << general.error;
-    EXPECT_EQ(DescribePiece(*direct), DescribePiece(*general.data)) << what;
+    const Result<SimpleData> general = ReadSimpleDataGraph(bytes);
+    ASSERT_TRUE(general.Ok()) << what << ": " << general.error;
+    EXPECT_EQ(DescribePiece(*direct), DescribePiece(general.value)) << what;
 }
 
 TEST(PieceLayoutDamageTest, EveryTruncationAndChangedByteAgreesWithTheGeneralReader) {
@@ -107,9 +107,9 @@ TEST(PieceLayoutDamageTest, EveryTruncationAndChangedByteAgreesWithTheGeneralRea
 
 TEST(PieceLayoutDamageTest, StreamsOfAnotherShapeGoToTheGeneralReader) {
     const SimpleData piece = Grouped(6, 2);
-    const NrbfWriteResult general = WriteNrbf(PieceGraph(piece));
+    const Result<std::vector<std::uint8_t>> general = WriteNrbf(PieceGraph(piece));
     ASSERT_EQ(general.error, "");
-    Bytes trailing = general.bytes;
+    Bytes trailing = general.value;
     trailing.push_back(0x42);
     EXPECT_TRUE(ReadPieceLayout(trailing));  // bytes after MessageEnd are ignored, as the general reader does
 
@@ -117,11 +117,11 @@ TEST(PieceLayoutDamageTest, StreamsOfAnotherShapeGoToTheGeneralReader) {
     auto info = std::make_shared<NrbfClassInfo>(*std::get<NrbfClass>(renamed.objects.front().content).info);
     info->libraryName = "Old, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
     std::get<NrbfClass>(renamed.objects.front().content).info = info;
-    const Bytes other = WriteNrbf(renamed).bytes;
+    const Bytes other = WriteNrbf(renamed).value;
     EXPECT_FALSE(ReadPieceLayout(other));
-    const SimpleDataReadResult read = ReadSimpleDataStream(other);
-    ASSERT_TRUE(read.data) << read.error;
-    EXPECT_EQ(DescribePiece(*read.data), DescribePiece(piece));
+    const Result<SimpleData> read = ReadSimpleDataStream(other);
+    ASSERT_TRUE(read.Ok()) << read.error;
+    EXPECT_EQ(DescribePiece(read.value), DescribePiece(piece));
 }
 
 }  // namespace

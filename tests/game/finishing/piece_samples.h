@@ -41,10 +41,10 @@ inline std::string PiecePath(const std::string& dataFolder, const std::string& n
 // Writes the piece as the ironing does, through the stream writer; returns its path.
 inline std::string WritePiece(const std::string& dataFolder, const std::string& name, const SimpleData& data) {
     EXPECT_TRUE(CreateDirectory(dataFolder + "/Pearls").Ok());
-    const SimpleDataWriteResult written = WriteSimpleDataStream(data);
+    const Result<std::vector<std::uint8_t>> written = WriteSimpleDataStream(data);
     EXPECT_EQ(written.error, "");
     const std::string path = PiecePath(dataFolder, name);
-    EXPECT_TRUE(WriteAllBytes(path, written.bytes).Ok());
+    EXPECT_TRUE(WriteAllBytes(path, written.value).Ok());
     return path;
 }
 

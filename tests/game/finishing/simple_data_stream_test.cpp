@@ -18,11 +18,11 @@ SimpleData Fluorescent(int beads, int keys) {
 }
 
 NrbfGraph GraphOf(const SimpleData& data) {
-    const SimpleDataWriteResult written = WriteSimpleDataStream(data);
+    const Result<std::vector<std::uint8_t>> written = WriteSimpleDataStream(data);
     EXPECT_EQ(written.error, "");
-    NrbfReadResult read = ReadNrbf(written.bytes);
+    Result<NrbfGraph> read = ReadNrbf(written.value);
     EXPECT_EQ(read.error, "");
-    return std::move(*read.graph);
+    return std::move(read.value);
 }
 
 // The first object of the graph that is a class whose name starts with `name`.
@@ -62,20 +62,20 @@ void ReplaceMember(NrbfClass& content, std::string_view name, std::optional<Nrbf
     content.info = info;
 }
 
-SimpleDataReadResult ReadGraph(const NrbfGraph& graph) {
-    const NrbfWriteResult written = WriteNrbf(graph);
+Result<SimpleData> ReadGraph(const NrbfGraph& graph) {
+    const Result<std::vector<std::uint8_t>> written = WriteNrbf(graph);
     EXPECT_EQ(written.error, "");
-    return ReadSimpleDataStream(written.bytes);
+    return ReadSimpleDataStream(written.value);
 }
 
 class SimpleDataRoundTripTest : public testing::TestWithParam<std::pair<const char*, SimpleData>> {};
 
 TEST_P(SimpleDataRoundTripTest, ReadsBackBitForBit) {
-    const SimpleDataWriteResult written = WriteSimpleDataStream(GetParam().second);
+    const Result<std::vector<std::uint8_t>> written = WriteSimpleDataStream(GetParam().second);
     ASSERT_EQ(written.error, "");
-    const SimpleDataReadResult read = ReadSimpleDataStream(written.bytes);
-    ASSERT_TRUE(read.data) << read.error;
-    EXPECT_EQ(DescribePiece(*read.data), DescribePiece(GetParam().second));
+    const Result<SimpleData> read = ReadSimpleDataStream(written.value);
+    ASSERT_TRUE(read.Ok()) << read.error;
+    EXPECT_EQ(DescribePiece(read.value), DescribePiece(GetParam().second));
 }
 
 SimpleData WithNullMap() {
@@ -160,18 +160,18 @@ TEST(SimpleDataStreamTest, ReadsRecordsByNameWhateverTheirLibraryOrForm) {
         }
         content->info = info;
     }
-    const SimpleDataReadResult read = ReadGraph(graph);
-    ASSERT_TRUE(read.data) << read.error;
-    EXPECT_EQ(DescribePiece(*read.data), DescribePiece(piece));
+    const Result<SimpleData> read = ReadGraph(graph);
+    ASSERT_TRUE(read.Ok()) << read.error;
+    EXPECT_EQ(DescribePiece(read.value), DescribePiece(piece));
 }
 
 TEST(SimpleDataStreamTest, ListEntriesAreTheFirstSizeItems) {
     NrbfGraph graph = GraphOf(Fluorescent(6, 1));
     NrbfClass& list = FindClass(graph, "System.Collections.Generic.List`1[");
     ReplaceMember(list, "_size", std::int32_t{2}, NrbfMemberType::Primitive(NrbfPrimitiveType::Int32));
-    const SimpleDataReadResult read = ReadGraph(graph);
-    ASSERT_TRUE(read.data) << read.error;
-    const auto& entries = (*read.data->fluroscentCombinedData->combinedData)[0].second;
+    const Result<SimpleData> read = ReadGraph(graph);
+    ASSERT_TRUE(read.Ok()) << read.error;
+    const auto& entries = (*read.value.fluroscentCombinedData->combinedData)[0].second;
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].serializableVector3, PieceWithBeads(2).pos[1]);
 }
@@ -187,8 +187,8 @@ class SimpleDataStreamRejectsTest : public testing::TestWithParam<BadPiece> {};
 TEST_P(SimpleDataStreamRejectsTest, WithAMessage) {
     NrbfGraph graph = GraphOf(Fluorescent(5, 2));
     GetParam().spoil(graph);
-    const SimpleDataReadResult read = ReadGraph(graph);
-    EXPECT_FALSE(read.data);
+    const Result<SimpleData> read = ReadGraph(graph);
+    EXPECT_FALSE(read.Ok());
     EXPECT_NE(read.error.find(GetParam().error), std::string::npos) << read.error;
 }
 
@@ -246,9 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadPiece>& info) { return info.param.name; });
 
 TEST(SimpleDataStreamTest, PassesOnTheStreamReadersMessage) {
-    const std::vector<std::uint8_t> bytes = WriteSimpleDataStream(PieceWithBeads(3)).bytes;
-    const SimpleDataReadResult read = ReadSimpleDataStream(std::span(bytes.data(), bytes.size() / 2));
-    EXPECT_FALSE(read.data);
+    const std::vector<std::uint8_t> bytes = WriteSimpleDataStream(PieceWithBeads(3)).value;
+    const Result<SimpleData> read = ReadSimpleDataStream(std::span(bytes.data(), bytes.size() / 2));
+    EXPECT_FALSE(read.Ok());
     EXPECT_NE(read.error.find("malformed MS-NRBF stream at byte"), std::string::npos) << read.error;
 }
 
@@ -260,8 +260,8 @@ TEST(SimpleDataStreamTest, RefusesToWriteWhatCannotBeReadBack) {
     SimpleData twice = PieceWithBeads(2);
     twice.fluroscentCombinedData = FluorescentCombinedData{std::vector<FluorescentCombinedData::Entry>{
         {"glow", {}}, {"glow", {}}}};
-    const SimpleDataWriteResult written = WriteSimpleDataStream(twice);
-    EXPECT_TRUE(written.bytes.empty());
+    const Result<std::vector<std::uint8_t>> written = WriteSimpleDataStream(twice);
+    EXPECT_TRUE(written.value.empty());
     EXPECT_EQ(written.error, "the map holds the key \"glow\" twice");
 
     SimpleData badKey = PieceWithBeads(1);
