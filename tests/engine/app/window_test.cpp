@@ -145,10 +145,12 @@ TEST(WindowTest, TheWindowRunsTheGameAndTheMouseTouchesIt) {
     options.notch = 20;
     options.seconds = 60.0;  // an upper bound: the click ends the run
     options.dataDir = data.path();
-    // Once the window is up: a click 100 pixels from its left edge and 60 from its top.
+    // Once the window is up: a click 100 pixels from its left edge and 60 from its top. The
+    // search waits for the window without end, so it is bounded by the run's own upper bound:
+    // a window that never shows fails the test instead of hanging it.
     std::thread mouse([] {
         const int status = std::system(
-            "xdotool search --sync --name '^Kivo$' mousemove --window %1 100 60 sleep 0.2 click 1 >/dev/null 2>&1");
+            "timeout 60 xdotool search --sync --name '^Kivo$' mousemove --window %1 100 60 sleep 0.2 click 1 >/dev/null 2>&1");
         EXPECT_EQ(WEXITSTATUS(status), 0) << "xdotool (scripts/setup.sh installs it)";
     });
     std::ostringstream err;
