@@ -2,10 +2,6 @@
 
 #include <mutex>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "engine/core/log.h"
 #include "engine/device/user_folders.h"
 #include "engine/io/files.h"
@@ -19,36 +15,13 @@ constexpr std::size_t kMaxPhotoBytes = 64 * 1024 * 1024;
 std::mutex folderMutex;
 std::string folderOverride;
 
-#ifdef __EMSCRIPTEN__
-// A page has no pictures folder of the player's: the browser offers the photo as a download.
-EM_JS(void, OfferDownload, (const char* name, const char* bytes, int size), {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/png'}));
-    link.download = UTF8ToString(name);
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-});
-
-Result<std::string> Download(const std::string& imagePath, std::string_view fileName) {
-    if (!IsPlainFileName(fileName)) {
-        return Result<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
-    }
-    const Result<std::string> image = ReadStoredText(imagePath, kMaxPhotoBytes);
-    if (!image.Ok()) return Result<std::string>::Failure(image.error);
-    const std::string name(fileName);
-    OfferDownload(name.c_str(), image.value.data(), static_cast<int>(image.value.size()));
-    return Result<std::string>::Success("a download named " + name);
-}
-#endif
-
 Result<std::string> Save(const std::string& imagePath, std::string_view album, std::string_view fileName) {
     if (!IsPlainFileName(album)) {
         return Result<std::string>::Failure("invalid album name '" + std::string(album) + "'");
     }
 #ifdef __EMSCRIPTEN__
-    return Download(imagePath, fileName);
+    // A page has no pictures folder of the player's: the browser offers the photo as a download.
+    return UserFolders::OfferDownload(imagePath, fileName, "image/png", kMaxPhotoBytes);
 #else
     return UserFolders::SaveFreshCopy(imagePath, PhotoAlbum::PicturesFolder() + "/" + std::string(album), fileName,
                                       kMaxPhotoBytes);

@@ -6,6 +6,10 @@
 #include <mutex>
 #include <optional>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/io/files.h"
 #include "engine/io/paths.h"
 
@@ -41,6 +45,26 @@ std::string CandidateName(std::string_view fileName, int attempt) {
     return name.stem().string() + " (" + std::to_string(attempt) + ")" + name.extension().string();
 }
 
+// A copy is made only of an existing regular file, under a plain file name.
+Status CheckCopy(const std::string& sourcePath, std::string_view fileName) {
+    if (!IsPlainFileName(fileName)) return Status::Failure("invalid file name '" + std::string(fileName) + "'");
+    std::error_code error;
+    if (!fs::is_regular_file(sourcePath, error)) return Status::Failure(sourcePath + " does not exist");
+    return Status::Success();
+}
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, OfferBytes, (const char* name, const char* mimeType, const char* bytes, int size), {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {type: UTF8ToString(mimeType)}));
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+#endif
+
 }  // namespace
 
 std::string UserFolders::XdgUserFolder(std::string_view kind, std::string_view fallbackName) {
@@ -67,11 +91,10 @@ void UserFolders::SetDocumentsFolder(std::string folder) {
 
 Result<std::string> UserFolders::SaveFreshCopy(const std::string& sourcePath, const std::string& folder,
                                                  std::string_view fileName, std::size_t maxBytes) {
-    if (!IsPlainFileName(fileName)) {
-        return Result<std::string>::Failure("invalid file name '" + std::string(fileName) + "'");
+    if (Status refused = CheckCopy(sourcePath, fileName); !refused.Ok()) {
+        return Result<std::string>::Failure(refused.error);
     }
     std::error_code error;
-    if (!fs::is_regular_file(sourcePath, error)) return Result<std::string>::Failure(sourcePath + " does not exist");
     fs::create_directories(folder, error);
     if (error) return Result<std::string>::Failure("cannot create " + folder + ": " + error.message());
 
@@ -80,5 +103,19 @@ Result<std::string> UserFolders::SaveFreshCopy(const std::string& sourcePath, co
     return WriteNewFileDurably(
         folder, [fileName](int attempt) { return CandidateName(fileName, attempt); }, kMaxNameAttempts, content.value);
 }
+
+#ifdef __EMSCRIPTEN__
+Result<std::string> UserFolders::OfferDownload(const std::string& sourcePath, std::string_view fileName,
+                                                 const char* mimeType, std::size_t maxBytes) {
+    if (Status refused = CheckCopy(sourcePath, fileName); !refused.Ok()) {
+        return Result<std::string>::Failure(refused.error);
+    }
+    const Result<std::string> content = ReadStoredText(sourcePath, maxBytes);
+    if (!content.Ok()) return Result<std::string>::Failure(content.error);
+    const std::string name(fileName);
+    OfferBytes(name.c_str(), mimeType, content.value.data(), static_cast<int>(content.value.size()));
+    return Result<std::string>::Success("a download named " + name);
+}
+#endif
 
 }  // namespace kivo

@@ -25,6 +25,13 @@ void SetDocumentsFolder(std::string folder);
 // the saved file's path.
 Result<std::string> SaveFreshCopy(const std::string& sourcePath, const std::string& folder,
                                     std::string_view fileName, std::size_t maxBytes);
+
+#ifdef __EMSCRIPTEN__
+// A page's stand-in for SaveFreshCopy: the browser offers the file as a download named fileName,
+// of the MIME type given, and keeps it where its user says. The same files are refused.
+Result<std::string> OfferDownload(const std::string& sourcePath, std::string_view fileName, const char* mimeType,
+                                    std::size_t maxBytes);
+#endif
 }  // namespace UserFolders
 
 }  // namespace kivo

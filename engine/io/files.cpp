@@ -98,8 +98,30 @@ std::optional<pid_t> TemporaryWriter(std::string_view name) {
 // This process writes a temporary only within one call, so at a call's start its own are left
 // over from an earlier process with the same PID; another running process may be writing its own.
 bool IsRunningProcess(pid_t pid) {
+#ifdef __EMSCRIPTEN__
+    // A page is the only process there is (its libc would call every other one alive).
+    (void)pid;
+    return false;
+#else
     if (pid == ::getpid()) return false;
     return ::kill(pid, 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Gives the temporary the candidate's name unless a file already has it.
+bool ClaimFreeName(const std::string& temporary, const std::string& candidate) {
+#ifdef __EMSCRIPTEN__
+    // A page's file system has no hard links, and nothing but this call writes it meanwhile.
+    struct stat existing {};
+    if (::lstat(candidate.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(temporary.c_str(), candidate.c_str()) == 0;
+#else
+    // link() never replaces a file, so two writers can never claim the same name.
+    return ::link(temporary.c_str(), candidate.c_str()) == 0;
+#endif
 }
 
 Status SyncFolder(const std::string& folder) {
@@ -278,10 +300,9 @@ Result<std::string> WriteNewFileDurably(const std::string& folder, const std::fu
     Result<std::string> temporary = WriteTemporary(folder, folder + "/" + nameFor(1), data, true);
     if (!temporary.Ok()) return temporary;
     Outcome claimed = Outcome::Failure("no free file name for " + nameFor(1) + " in " + folder);
-    // link() never replaces a file, so two writers can never claim the same name.
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const std::string candidate = folder + "/" + nameFor(attempt);
-        if (::link(temporary.value.c_str(), candidate.c_str()) == 0) {
+        if (ClaimFreeName(temporary.value, candidate)) {
             claimed = Outcome::Success(candidate);
             break;
         }

@@ -98,7 +98,7 @@ protected:
         UINavigation::Instance()->GoToIsland("Traffic");
     }
 
-    IslandSetup& Setup() const { return *IslandSetup::Instance(); }
+    IslandSetup& TheIslandSetup() const { return *IslandSetup::Instance(); }
 
     GameObject* Named(const std::string& name) const {
         for (const auto& object : world_.objects()) {

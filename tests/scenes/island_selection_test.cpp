@@ -15,7 +15,7 @@ const std::vector<test::TestPack> kPacks{
 // The selection screen as the island scene wires it, through touches.
 class IslandSelectionTest : public test::IslandFixture {
 protected:
-    SelectPatternUIController& Screen() const { return *Setup().selectPatternUIController; }
+    SelectPatternUIController& Screen() const { return *TheIslandSetup().selectPatternUIController; }
     SelectablePattern& Tile(const std::string& name) const { return *Named(name)->GetComponent<SelectablePattern>(); }
 };
 

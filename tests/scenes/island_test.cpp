@@ -25,11 +25,11 @@ class IslandSceneTest : public test::IslandFixture {};
 TEST_F(IslandSceneTest, TheIslandArrivesInTheScrollViewWithItsPacksInOrder) {
     WriteIsland(kSharingPacks);
     OpenIsland();
-    ASSERT_EQ(Setup().islandContents.size(), 2u);
-    EXPECT_EQ(Setup().islandContents[0]->gameObject().name(), "Pack01");
-    EXPECT_EQ(Setup().islandContents[1]->gameObject().name(), "Pack02");
-    EXPECT_EQ(Setup().scrollRect->content->gameObject().name(), "Traffic");
-    EXPECT_EQ(Setup().scrollRect->content->transform().parent(), &Setup().scrollRect->transform());
+    ASSERT_EQ(TheIslandSetup().islandContents.size(), 2u);
+    EXPECT_EQ(TheIslandSetup().islandContents[0]->gameObject().name(), "Pack01");
+    EXPECT_EQ(TheIslandSetup().islandContents[1]->gameObject().name(), "Pack02");
+    EXPECT_EQ(TheIslandSetup().scrollRect->content->gameObject().name(), "Traffic");
+    EXPECT_EQ(TheIslandSetup().scrollRect->content->transform().parent(), &TheIslandSetup().scrollRect->transform());
 }
 
 struct ReturnCase {
@@ -60,14 +60,14 @@ INSTANTIATE_TEST_SUITE_P(SharedAndUnknownPatterns, IslandReturnTest,
 TEST_F(IslandSceneTest, TheMenuStripHidesTheCurrentIslandAndTakesTheChildToAnother) {
     WriteIsland(kSharingPacks);
     OpenIsland();
-    for (Transform* button : Setup().menuContainer->children()) {
+    for (Transform* button : TheIslandSetup().menuContainer->children()) {
         EXPECT_EQ(button->gameObject().activeSelf(), button->gameObject().name() != "Traffic")
             << button->gameObject().name();
     }
-    EXPECT_FLOAT_EQ(Setup().menuScrollRect->horizontalNormalizedPosition(), 0.0f);
+    EXPECT_FLOAT_EQ(TheIslandSetup().menuScrollRect->horizontalNormalizedPosition(), 0.0f);
 
-    Setup().scrollRect->SetHorizontalNormalizedPosition(0.5f);
-    Setup().UpdateScrollAmount();
+    TheIslandSetup().scrollRect->SetHorizontalNormalizedPosition(0.5f);
+    TheIslandSetup().UpdateScrollAmount();
     Tap("Circus");
     EXPECT_EQ(PublicStaticVars::island, "Circus");
     EXPECT_FLOAT_EQ(store_.GetFloat("Traffic_scroll", -1.0f), 0.5f);
@@ -82,7 +82,7 @@ TEST_F(IslandSceneTest, EachIslandOfTheStripShowsItsOwnBadge) {
     OpenIsland();
     world_.StepFrames(3);
     int badges = 0;
-    for (Transform* button : Setup().menuContainer->children()) {
+    for (Transform* button : TheIslandSetup().menuContainer->children()) {
         const std::string& island = button->gameObject().name();
         if (island == "MenuKivo") continue;
         const std::shared_ptr<Sprite>& badge = button->gameObject().GetComponent<Image>()->sprite();
@@ -109,19 +109,19 @@ TEST_F(IslandSceneTest, MenuKivoKeepsItsOwnActionAndGoesToTheMenu) {
 TEST_F(IslandSceneTest, OpeningAPackStoresWhereTheIslandWasScrolledTo) {
     WriteIsland(kSharingPacks);
     OpenIsland();
-    Setup().scrollRect->SetHorizontalNormalizedPosition(0.1f);
+    TheIslandSetup().scrollRect->SetHorizontalNormalizedPosition(0.1f);
     world_.StepFrames(2);
     Tap("Pack01");
     EXPECT_NEAR(store_.GetFloat("Traffic_scroll", -1.0f), 0.1f, 1e-4f);
-    EXPECT_TRUE(Setup().selectPatternUIController->container->activeSelf());
+    EXPECT_TRUE(TheIslandSetup().selectPatternUIController->container->activeSelf());
 }
 
 TEST_F(IslandSceneTest, AStoredScrollPositionOfOneShowsTheIslandScrolledToItsEnd) {
     WriteIsland(kSharingPacks);
     store_.SetFloat("Traffic_scroll", 1.0f);
     OpenIsland();
-    EXPECT_FLOAT_EQ(Setup().scrollRect->horizontalNormalizedPosition(), 1.0f);
-    EXPECT_FLOAT_EQ(Setup().scrollAmount, 1.0f);
+    EXPECT_FLOAT_EQ(TheIslandSetup().scrollRect->horizontalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(TheIslandSetup().scrollAmount, 1.0f);
 }
 
 // However slowly the island arrives, the loading screen leaves only after it: the unlock
@@ -136,7 +136,7 @@ TEST_F(IslandSceneTest, TheLoadingScreenWaitsForASlowIslandSoTheUnlockAnimationR
     EXPECT_EQ(Pack("Pack01").state->lastCompletedIndex, 0);
     EXPECT_GT(gone - asked, 4.0);
 
-    SelectPatternUIController& screen = *Setup().selectPatternUIController;
+    SelectPatternUIController& screen = *TheIslandSetup().selectPatternUIController;
     EXPECT_FALSE(screen.backButton->interactable);
     PressBack();
     EXPECT_TRUE(screen.container->activeSelf()) << "the animation holds the screen";
@@ -154,11 +154,11 @@ TEST_F(IslandSceneTest, CompletingTheLastPatternPlaysTheUnlockEffectOnThePack) {
     WriteIsland(kSharingPacks);
     ReturnFromBuilderWith("hjerte_01_01_2020_10_00_00");
     StepUntilOverlayGone(10.0);
-    EXPECT_TRUE(Setup().readyToUnlock);
-    EXPECT_EQ(Setup().unlockFX->transform().parent(), &Pack("Pack01").transform());
-    EXPECT_TRUE(Setup().unlockFX->isPlaying());
+    EXPECT_TRUE(TheIslandSetup().readyToUnlock);
+    EXPECT_EQ(TheIslandSetup().unlockFX->transform().parent(), &Pack("Pack01").transform());
+    EXPECT_TRUE(TheIslandSetup().unlockFX->isPlaying());
     world_.StepSeconds(3.5);
-    EXPECT_NEAR(Setup().invitationBtn->transform().localScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(TheIslandSetup().invitationBtn->transform().localScale().x, 1.0f, 1e-3f);
 }
 
 // The first version's test save of Pirate, ported through the scene the start-up loads beside
@@ -173,9 +173,9 @@ TEST_F(IslandSceneTest, ThePortSceneCarriesTheFirstVersionsTestSaveOverToTheBuil
     Open(InitDevice::kPortScene);
     StepUntil([] { return !PublicStaticVars::isWaitingForIsland; }, 2.0);
     EXPECT_EQ(log.Count("ported saves for Pirate"), 1);
-    ASSERT_EQ(Setup().islandContents.size(), 21u);
-    for (std::size_t i = 0; i < Setup().islandContents.size(); ++i) {
-        const ContentContainer& pack = *Setup().islandContents[i];
+    ASSERT_EQ(TheIslandSetup().islandContents.size(), 21u);
+    for (std::size_t i = 0; i < TheIslandSetup().islandContents.size(); ++i) {
+        const ContentContainer& pack = *TheIslandSetup().islandContents[i];
         const bool ported = i == 1 || i == 4 || i == 11;
         const auto& patterns = *pack.state->selectablePatternStates;
         EXPECT_EQ(pack.state->lastCompletedIndex, ported ? 0 : -1) << pack.gameObject().name();

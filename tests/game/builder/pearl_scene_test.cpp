@@ -252,10 +252,12 @@ TEST_F(PearlSceneTest, ARestoreStartedAtSceneStartWaitsForThePool) {
     EXPECT_EQ(beadSounds, 0);
 }
 
-// Swipes on the square board the game ships (15 × 15 pegs), with real touches.
+// Swipes on the square board the game ships (15 × 15 pegs), with real touches, on the default
+// screen whatever an earlier test in the process set.
 class PearlSwipeTest : public test::BuilderFixture {
 protected:
     PearlSwipeTest() {
+        Screen::SetSize(1280, 800);
         EXPECT_TRUE(loader_.catalog().LoadFile(std::string(KIVO_CONTENT_DIR) + "/catalog.json").Ok());
         SetStreamingAssetsPath(std::string(KIVO_CONTENT_DIR) + "/StreamingAssets");
         OpenBoard("firkant.svg");
