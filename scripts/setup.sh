@@ -32,8 +32,9 @@ packages=(
   python3-aiosmtpd openssl
   # a decimal-comma language, to show that stored numbers do not depend on it
   locales
-  # the web version: its compiler, and apt-get source for the libraries it compiles itself
-  emscripten dpkg-dev
+  # the web version: its compiler, apt-get source for the libraries it compiles itself, and the
+  # font its printable sheets carry, cut to its Latin letters by fontTools
+  emscripten dpkg-dev fonts-dejavu-core python3-fonttools
   # the browser tests of the web version, in a headless browser driven from Node
   chromium nodejs
 )

@@ -13,9 +13,9 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
 # The web version, around the content built above, with the unit tests that need no window
 # (web/unit_tests) run under Node; then its tests in a headless browser: the demo against the
-# native game's, a touch session kept across a reload, and offline play.
+# native game's, a touch session kept across a reload, offline play, and a printable sheet.
 scripts/web_build.sh build-asan/content --tests
 ctest --test-dir build-web --output-on-failure -j "$(nproc)"
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
 KIVO_NATIVE_BINARY=build-asan/kivo/kivo KIVO_NATIVE_CONTENT=build-asan/content \
-  node --test web/test/demo_test.mjs web/test/touch_test.mjs web/test/offline_test.mjs
+  node --test web/test/demo_test.mjs web/test/touch_test.mjs web/test/offline_test.mjs web/test/sheet_test.mjs

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 content="$(realpath "$1")"
 tests=OFF
-packages=(zlib libpng1.6 pugixml)
+packages=(zlib libpng1.6 pugixml freetype pixman cairo)
 if [ "${2:-}" = --tests ]; then
   tests=ON
   # the tests write their sound files with libsndfile
@@ -21,7 +21,11 @@ mkdir -p "$sources"
 for package in "${packages[@]}"; do
   if ! compgen -G "$sources/${package}-[0-9]*/" >/dev/null; then
     echo "Fetching the Debian source of $package"
-    (cd "$sources" && apt-get source -qq "$package" >/dev/null)
+    # A mirror that lacks a package's Debian changes still has its upstream source.
+    if ! (cd "$sources" && apt-get source -qq "$package" >/dev/null 2>&1); then
+      echo "No Debian changes of $package to be had: its upstream source as it is"
+      (cd "$sources" && apt-get source -qq --tar-only "$package" >/dev/null && tar xf "${package}"_*.orig.tar.*)
+    fi
   fi
 done
 

@@ -57,8 +57,13 @@ void PrintSheet::Print(const BeadSheet& sheet) {
         Log::Error("Failed to save the sheet. Reason: " + written.error);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no documents folder of the player's: the browser offers the sheet as a download.
+    const Result<std::string> saved = UserFolders::OfferDownload(draft, fileName, "application/pdf", kMaxSheetBytes);
+#else
     const Result<std::string> saved =
         UserFolders::SaveFreshCopy(draft, UserFolders::DocumentsFolder() + "/" + kFolder, fileName, kMaxSheetBytes);
+#endif
     if (!saved.Ok()) {
         Log::Error("Failed to save the sheet. Reason: " + saved.error);
         return;
@@ -66,7 +71,9 @@ void PrintSheet::Print(const BeadSheet& sheet) {
     lastSheet_ = saved.value;
     Log::Info("Saved the sheet to " + saved.value);
     StartCoroutine(Flash());
+#ifndef __EMSCRIPTEN__
     DocumentViewer::Open(saved.value);
+#endif
 }
 
 Routine PrintSheet::Flash() {

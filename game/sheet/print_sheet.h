@@ -14,7 +14,8 @@ class Image;
 // The printer button's action: writes the sheet of a piece or a pattern into the folder "KIVO"
 // of the player's documents, as "sheet.pdf" or, never replacing one, "sheet (2).pdf", …, shows
 // that it was made as a photo does (the white flash and the camera sound) and opens it in the
-// desktop's viewer where there is one. The scene builder sets flash and svgScaleFactor.
+// desktop's viewer where there is one. A page offers it as a download named "sheet.pdf" instead.
+// The scene builder sets flash and svgScaleFactor.
 class PrintSheet : public Behaviour {
 public:
     static constexpr const char* kFolder = "KIVO";
@@ -29,7 +30,8 @@ public:
     // The pattern "Patterns/<name>" on its board; a grayscale one as a shape to colour in.
     void PrintPattern(const std::string& patternName, bool grayscale);
 
-    // Where the last sheet was saved; empty before the first.
+    // Where the last sheet was saved (on the web, the download it was offered as); empty before
+    // the first.
     const std::string& LastSheet() const { return lastSheet_; }
 
 private:

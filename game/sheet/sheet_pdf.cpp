@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "game/sheet/sheet_font.h"
 #include "game/sheet/sheet_symbols.h"
 
 namespace kivo {
@@ -174,7 +174,7 @@ void DrawBoard(cairo_t* cr, const BeadSheet& sheet, const std::vector<LegendEntr
 }
 
 void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool alignRight = false) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    SelectSheetFont(cr, false);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
@@ -347,10 +347,7 @@ Status WriteSheetPdf(const BeadSheet& sheet, Paper paper, const std::string& pat
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    // Cairo and fontconfig keep their font caches until told to let go; a sheet is printed
-    // rarely, so they are dropped each time rather than held (and reported as leaks) for ever.
-    cairo_debug_reset_static_data();
-    FcFini();
+    ReleaseSheetFonts();
     if (status != CAIRO_STATUS_SUCCESS) {
         return Status::Failure("cannot write the sheet " + path + ": " + cairo_status_to_string(status));
     }

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "game/sheet/sheet_font.h"
+
 namespace kivo {
 namespace {
 
@@ -85,7 +87,7 @@ void LineMark(cairo_t* cr, int mark, double x, double y, double r) {
 
 void Letter(cairo_t* cr, int index, double x, double y, double r) {
     const std::string text = index < 26 ? std::string(1, static_cast<char>('A' + index)) : std::to_string(index - 25);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    SelectSheetFont(cr, true);
     cairo_set_font_size(cr, r * (text.size() > 1 ? 1.3 : 1.8));
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);

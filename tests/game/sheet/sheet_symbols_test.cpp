@@ -1,12 +1,13 @@
 #include "game/sheet/sheet_symbols.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+
+#include "game/sheet/sheet_font.h"
 
 namespace kivo {
 namespace {
@@ -35,9 +36,7 @@ TEST(SheetSymbolsTest, EveryMarkIsDrawnAndNoTwoLookAlike) {
         const auto [twin, fresh] = seen.emplace(pixels, symbol);
         EXPECT_TRUE(fresh) << "mark " << symbol << " looks like mark " << twin->second;
     }
-    // The letters' fonts stay cached until released.
-    cairo_debug_reset_static_data();
-    FcFini();
+    ReleaseSheetFonts();
 }
 
 }  // namespace

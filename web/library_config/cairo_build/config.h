@@ -1,0 +1,24 @@
+/* What cairo's configure would find on the web: wasm32 with emscripten's musl, no threads. */
+#define CAIRO_NO_MUTEX 1
+#define HAVE_STDINT_H 1
+#define HAVE_INTTYPES_H 1
+#define HAVE_UINT64_T 1
+#define HAVE_UNISTD_H 1
+#define HAVE_FCNTL_H 1
+#define HAVE_SYS_STAT_H 1
+#define HAVE_CTIME_R 1
+#define HAVE_LOCALTIME_R 1
+#define HAVE_GMTIME_R 1
+#define SIZEOF_VOID_P 4
+#define SIZEOF_INT 4
+#define SIZEOF_LONG 4
+#define SIZEOF_LONG_LONG 8
+#define SIZEOF_SIZE_T 4
+#define HAVE_ZLIB 1
+#define HAVE_FT_LOAD_SFNT_TABLE 1
+#define HAVE_FT_GET_X11_FONT_FORMAT 1
+#define HAVE_FT_GLYPHSLOT_EMBOLDEN 1
+#define HAVE_FT_GLYPHSLOT_OBLIQUE 1
+#define HAVE_FT_LIBRARY_SETLCDFILTER 1
+#define HAVE_FT_GET_VAR_DESIGN_COORDINATES 1
+#define HAVE_FT_DONE_MM_VAR 1
