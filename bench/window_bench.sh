@@ -39,8 +39,8 @@ mkdir -p "$work/empty" "$work/full" "$work/gallery"
 # The median frame of the last $seconds as frames per second, from a frame-stats file.
 median_fps() {
   awk -v span="$seconds" '!/^#/ { t[n++] = $2 }
-    END { for (i = 1; i < n; i++) if (t[i] >= t[n-1] - span) d[m++] = t[i] - t[i-1]
-          asort(d); printf "%.1f", m ? 1 / d[int((m + 1) / 2)] : 0 }' "$1"
+    END { for (i = 1; i < n; i++) if (t[i] >= t[n-1] - span) print t[i] - t[i-1] }' "$1" |
+    sort -g | awk '{ d[m++] = $1 } END { printf "%.1f", m ? 1 / d[int(m / 2)] : 0 }'
 }
 
 run() {  # build scene data-folder script
