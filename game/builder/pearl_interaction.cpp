@@ -26,6 +26,7 @@
 #include "game/builder/material_button.h"
 #include "game/builder/navigation_control.h"
 #include "game/builder/iron_listener.h"
+#include "game/builder/pearl_templates.h"
 #include "game/frame/input_helper.h"
 #include "game/frame/public_static_vars.h"
 #include "game/light/pearl_light_behaviour.h"
@@ -37,19 +38,6 @@ namespace {
 constexpr float kSamePositionSquared = 0.00001f * 0.00001f;
 // A move counts when the finger went farther than this, in pixels along x or y, since the last frame.
 constexpr float kMoveThreshold = 1.0f;
-constexpr Color32 kUncolouredBead{255, 255, 255, 255};
-
-// The first child of a bead holds its coloured mesh.
-MeshFilter* BeadMesh(const GameObject& bead) {
-    const Transform& root = bead.transform();
-    return root.childCount() > 0 ? root.GetChild(0)->gameObject().GetComponent<MeshFilter>() : nullptr;
-}
-
-Color32 BeadColor(MeshFilter& filter) {
-    const std::vector<Color32>& colors = filter.mesh()->colors32();
-    return colors.empty() ? kUncolouredBead : colors.front();
-}
-
 std::string PositionText(const Vec3& position) {
     std::string text = "(";
     for (int axis = 0; axis < 3; ++axis) {
@@ -321,8 +309,7 @@ void PearlInteraction::TakeBead(std::int32_t index, bool withSound) {
     if (bead == nullptr) return;
     const Vec3 at = bead->transform().localPosition();
     const Vec2 peg(at.x, at.y);
-    MeshFilter* mesh = BeadMesh(*bead);
-    const Color32 color = mesh != nullptr ? BeadColor(*mesh) : Color32{};
+    const Color32 color = PearlBodyColour(*bead);
     if (withSound) {
         if (AudioManager* audio = AudioManager::Instance()) audio->SFXdeleteBead();
     }
@@ -452,7 +439,7 @@ void PearlInteraction::SetColorForBead(GameObject& bead) {
 
 void PearlInteraction::ColourBead(GameObject& bead, Color32 color) {
     if (PearlLightBehaviour* light = bead.GetComponentInChildren<PearlLightBehaviour>(true)) light->SetColor(color);
-    if (MeshFilter* filter = BeadMesh(bead)) filter->mesh()->SetColor(color);
+    if (MeshFilter* filter = PearlBody(bead)) filter->mesh()->SetColor(color);
 }
 
 void PearlInteraction::SetInputType(InputTypes iType) {
@@ -584,9 +571,9 @@ std::vector<Ref<MeshFilter>> PearlInteraction::GetPearlMeshFilters(bool melt) {
     filters.reserve(static_cast<std::size_t>(curPearl));
     for (std::int32_t i = 0; i < curPearl; ++i) {
         GameObject* bead = pearlPool[static_cast<std::size_t>(i)].Get();
-        MeshFilter* filter = bead != nullptr ? BeadMesh(*bead) : nullptr;
+        MeshFilter* filter = bead != nullptr ? PearlBody(*bead) : nullptr;
         if (filter != nullptr) {
-            const Color32 color = BeadColor(*filter);
+            const Color32 color = PearlBodyColour(*filter);
             filter->SetSharedMesh(melt ? meltedPearl : regularPearl);
             filter->mesh()->SetColor(color);
         }
@@ -694,8 +681,7 @@ void PearlInteraction::EndAssignment(std::int32_t fingerID, Vec2 pos) {
         return;
     }
     // The dragged bead is the free one at curPearl, coloured when it was picked up.
-    MeshFilter* mesh = BeadMesh(dragged);
-    PutBead(peg, mesh != nullptr ? BeadColor(*mesh) : Color32{}, curPearl, false, true);
+    PutBead(peg, PearlBodyColour(dragged), curPearl, false, true);
 }
 
 void PearlInteraction::EndDrawerAssignment(bool wasDragged) {

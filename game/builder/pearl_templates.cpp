@@ -29,6 +29,8 @@ constexpr float kShadowRadius = 0.024f;
 constexpr int kShadowSegments = 12;
 // Just in front of the plate, and of the peg shadows there.
 constexpr Vec3 kShadowOffset{0.003f, -0.003f, -0.0007f};
+// What the renderer draws a mesh without vertex colours in.
+constexpr Color32 kUncolouredBody{255, 255, 255, 255};
 
 // Regular and melted beads hang under the same offset: a melted one is lowered onto the
 // regular bead's base (+z is away from the camera, towards the board).
@@ -92,6 +94,22 @@ Template PearlTemplate(std::shared_ptr<Mesh> regularPearl, const BeadMaterials& 
         light->quadShadow = shadowQuad;
         return pearl;
     };
+}
+
+MeshFilter* PearlBody(const GameObject& pearl) {
+    const Transform& root = pearl.transform();
+    return root.childCount() > 0 ? root.GetChild(0)->gameObject().GetComponent<MeshFilter>() : nullptr;
+}
+
+Color32 PearlBodyColour(const MeshFilter& body) {
+    const Mesh* mesh = body.sharedMesh().get();
+    if (mesh == nullptr || mesh->colors32().empty()) return kUncolouredBody;
+    return mesh->colors32().front();
+}
+
+Color32 PearlBodyColour(const GameObject& pearl) {
+    const MeshFilter* body = PearlBody(pearl);
+    return body != nullptr ? PearlBodyColour(*body) : kUncolouredBody;
 }
 
 }  // namespace kivo

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "engine/math/color.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "game/light/bead_materials.h"
 
 namespace kivo {
@@ -29,5 +31,15 @@ std::shared_ptr<Mesh> GalleryPearlMesh();
 // whose glow quad "Glow" is its child, hidden; the second child "QuadShadow" is the soft shadow
 // that the light hides in the dark.
 Template PearlTemplate(std::shared_ptr<Mesh> regularPearl, const BeadMaterials& materials);
+
+// The mesh of a bead's body, on its first child; null for an object without one.
+MeshFilter* PearlBody(const GameObject& pearl);
+
+// The colour a bead shows, for all that keeps or compares it (undo, snapshot, validation,
+// export, piece file): its body mesh's first vertex colour. A mesh without vertex colours is
+// drawn white, so it counts as white, as does a bead without a body mesh: what is kept is what
+// the child saw.
+Color32 PearlBodyColour(const MeshFilter& body);
+Color32 PearlBodyColour(const GameObject& pearl);
 
 }  // namespace kivo

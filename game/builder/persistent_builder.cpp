@@ -7,25 +7,14 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/render/mesh_filter.h"
 #include "engine/store/preferences.h"
 #include "game/builder/manage_colours.h"
 #include "game/builder/pearl_interaction.h"
+#include "game/builder/pearl_templates.h"
 #include "game/frame/public_static_vars.h"
 #include "game/scene_flow/ui_navigation.h"
 
 namespace kivo {
-namespace {
-
-// The colour of vertex 0 of the bead mesh on the bead's first child.
-Color32 BeadColour(const GameObject& bead) {
-    const Transform* child = bead.transform().childCount() > 0 ? bead.transform().GetChild(0) : nullptr;
-    MeshFilter* filter = child != nullptr ? child->gameObject().GetComponent<MeshFilter>() : nullptr;
-    if (filter == nullptr || filter->mesh() == nullptr || filter->mesh()->colors32().empty()) return Color32{};
-    return filter->mesh()->colors32().front();
-}
-
-}  // namespace
 
 std::string PersistentBuilder::SnapshotKey() {
     if (!PublicStaticVars::pegBoardName.empty()) return "Pegboard_" + PublicStaticVars::pegBoardName;
@@ -118,7 +107,7 @@ std::string PersistentBuilder::PrepareData(const std::vector<Ref<GameObject>>& o
     SaveData data;
     for (const Ref<GameObject>& bead : objs) {
         if (!bead) continue;
-        const Color32 colour = BeadColour(*bead);
+        const Color32 colour = PearlBodyColour(*bead);
         data.pos.emplace_back(bead->transform().localPosition());
         data.color.push_back(palette != nullptr ? palette->GetIndexOfColour(colour) : -1);
         data.rgba.push_back(colour);

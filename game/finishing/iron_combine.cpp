@@ -18,6 +18,7 @@
 #include "game/builder/extend_listener.h"
 #include "game/builder/navigation_control.h"
 #include "game/builder/pearl_interaction.h"
+#include "game/builder/pearl_templates.h"
 #include "game/builder/persistent_builder.h"
 #include "game/finishing/pattern_creator.h"
 #include "game/finishing/piece_commit.h"
@@ -51,13 +52,6 @@ constexpr float kErrorsSeconds = 2.5f;
 constexpr float kButtonAway = -240.0f;
 constexpr float kStarInFront = 0.1f;
 constexpr float kMeltSeconds = 1.0f;
-
-Color32 BodyColour(const GameObject& bead) {
-    const Transform& root = bead.transform();
-    const MeshFilter* body = root.childCount() > 0 ? root.GetChild(0)->gameObject().GetComponent<MeshFilter>() : nullptr;
-    if (body == nullptr || body->sharedMesh() == nullptr || body->sharedMesh()->colors32().empty()) return {};
-    return body->sharedMesh()->colors32().front();
-}
 
 void ReparentAll(const std::vector<Ref<GameObject>>& beads, Transform* parent) {
     for (const Ref<GameObject>& bead : beads) {
@@ -322,7 +316,7 @@ bool IronCombine::SimpleSerialization() {
     for (const Ref<GameObject>& bead : beads) {
         if (!bead) continue;
         simpleData.pos.emplace_back().Fill(bead->transform().localPosition());
-        simpleData.colors.emplace_back().Fill(BodyColour(*bead));
+        simpleData.colors.emplace_back().Fill(PearlBodyColour(*bead));
     }
     if (HaveFlurouscentBeadsOnPegBoard()) {
         FluorescentCombinedData combined;
@@ -333,7 +327,7 @@ bool IronCombine::SimpleSerialization() {
             const std::shared_ptr<Material> dark = light != nullptr ? light->GetDarkMaterial(highQuality) : nullptr;
             SerializableVector3Color32 entry;
             entry.serializableVector3.Fill(bead->transform().localPosition());
-            entry.serializableColor32.Fill(BodyColour(*bead));
+            entry.serializableColor32.Fill(PearlBodyColour(*bead));
             combined.Append(dark != nullptr ? dark->name : std::string(), entry);
         }
         simpleData.fluroscentCombinedData = std::move(combined);

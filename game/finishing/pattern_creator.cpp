@@ -24,6 +24,7 @@
 #include "game/builder/invariant_number.h"
 #include "game/builder/pattern_config.h"
 #include "game/builder/pearl_interaction.h"
+#include "game/builder/pearl_templates.h"
 #include "game/builder/position_key.h"
 #include "game/builder/text_split.h"
 #include "game/creator/send_mail.h"
@@ -62,14 +63,6 @@ void GiveMesh(GameObject& object, std::shared_ptr<Mesh> mesh) {
     MeshFilter* filter = object.GetComponent<MeshFilter>();
     if (filter == nullptr) filter = object.AddComponent<MeshFilter>();
     filter->SetMesh(std::move(mesh));
-}
-
-// The colour of vertex 0; a mesh without colours matches no pattern colour.
-std::optional<Color32> BeadColour(const Ref<MeshFilter>& filter) {
-    if (!filter || filter->sharedMesh() == nullptr) return std::nullopt;
-    const std::vector<Color32>& colours = filter->sharedMesh()->colors32();
-    if (colours.empty()) return std::nullopt;
-    return colours.front();
 }
 
 // A bead's place on the outline in the bead's colour, ringed a shade darker, so that a child
@@ -132,11 +125,11 @@ void PatternCreator::CreatePattern() {
     pearlObjs = pearls->GetPearlObjects();
     pearlFilters = pearls->GetPearlMeshFilters(true);
     for (std::size_t i = 0; i < pearlObjs.size() && i < pearlFilters.size(); ++i) {
-        const std::optional<Color32> colour = BeadColour(pearlFilters[i]);
-        if (!pearlObjs[i] || !colour) continue;
+        if (!pearlObjs[i] || !pearlFilters[i]) continue;
+        const Color32 colour = PearlBodyColour(*pearlFilters[i]);
         const Vec3& p = pearlObjs[i]->transform().localPosition();
-        patternDict.Add(PositionKey(p.x, p.y), *colour);
-        if (std::find(usedColors.begin(), usedColors.end(), *colour) == usedColors.end()) usedColors.push_back(*colour);
+        patternDict.Add(PositionKey(p.x, p.y), colour);
+        if (std::find(usedColors.begin(), usedColors.end(), colour) == usedColors.end()) usedColors.push_back(colour);
     }
 
     exporting_ = true;
@@ -350,8 +343,8 @@ bool PatternCreator::ValidateResult(const std::vector<Ref<MeshFilter>>& usedPear
         std::string key = PositionKey(p.x, p.y);
         const Color32* wanted = patternDict.Find(key);
         beadKeys.insert(std::move(key));
-        const std::optional<Color32> colour = i < usedPearls.size() ? BeadColour(usedPearls[i]) : std::nullopt;
-        if (wanted != nullptr && colour == *wanted) continue;
+        const MeshFilter* body = i < usedPearls.size() ? usedPearls[i].Get() : nullptr;
+        if (wanted != nullptr && body != nullptr && PearlBodyColour(*body) == *wanted) continue;
         matches = false;
         MarkError(p, MarkerAt(p.x, p.y));
     }

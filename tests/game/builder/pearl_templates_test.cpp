@@ -59,5 +59,21 @@ TEST(PearlTemplatesTest, ABeadsFirstChildDrawsTheSharedMeshFromTheBoardPlaneUpWi
     EXPECT_FALSE(glow->lowQualityGlow->activeSelf());
 }
 
+// Undo, the snapshot, validation and the piece file all keep this colour: a bead must read as
+// what it is drawn in, white while its mesh has no colours.
+TEST(PearlTemplatesTest, ABeadReadsAsTheColourItIsDrawnIn) {
+    World world;
+    GameObject* pearl = world.Instantiate(PearlTemplate(RegularPearlMesh(), CreateBeadMaterials()));
+    const Color32 white{255, 255, 255, 255};
+    EXPECT_EQ(PearlBodyColour(*pearl), white) << "a pool bead, not coloured yet";
+    MeshFilter* body = PearlBody(*pearl);
+    ASSERT_NE(body, nullptr);
+    const Color32 teal{0, 128, 128, 255};
+    body->mesh()->SetColor(teal);
+    EXPECT_EQ(PearlBodyColour(*pearl), teal);
+    EXPECT_EQ(PearlBodyColour(*body), teal);
+    EXPECT_EQ(PearlBodyColour(*world.CreateGameObject("NoBody")), white);
+}
+
 }  // namespace
 }  // namespace kivo
