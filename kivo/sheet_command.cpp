@@ -6,10 +6,10 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/io/files.h"
 #include "engine/io/paths.h"
+#include "game/builder/board_frame.h"
 #include "game/finishing/simple_data_stream.h"
 #include "game/sheet/sheet_pdf.h"
 #include "game/sheet/sheet_sources.h"
-#include "scenes/builder.h"
 
 namespace kivo {
 namespace {

@@ -26,11 +26,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
-#include "game/audio/fx_manager.h"
 #include "game/audio/fx_templates.h"
 #include "game/board_loading/peg_screen_points.h"
 #include "game/board_loading/process_svg.h"
 #include "game/builder/back_plate.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/board_templates.h"
 #include "game/builder/button_validation.h"
 #include "game/builder/drawer_btn.h"
@@ -610,13 +610,7 @@ void BuildBuilderScene(Scene& scene) {
 
     scene.CreateGameObject("ExtendListener")->AddComponent<ExtendListener>();
 
-    GameObject* effects = scene.CreateGameObject("FXManager");
-    auto* fx = effects->AddComponent<FXManager>();
-    fx->puffFxPrefab = PuffFxTemplate();
-    fx->secretPrefab = SecretFxTemplate();
-    fx->pickupStarPrefab = PickupStarFxTemplate();
-    fx->validationErrorPrefab = ValidationErrorTemplate();
-    fx->errorContainer = &scene.CreateGameObject("ValidationErrors")->transform();
+    AddEffects(scene);
 
     scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
     AddPatternExport(scene, *patternCreator, *ui.canvas, *ui.controls, *board.pegBoard, *board.pearlParent,

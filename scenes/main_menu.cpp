@@ -26,9 +26,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "game/audio/fx_manager.h"
 #include "game/audio/fx_templates.h"
 #include "game/audio/mute.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/button_validation.h"
 #include "game/builder/extend_listener.h"
 #include "game/builder/pearl_templates.h"
@@ -47,7 +47,6 @@
 #include "game/menu/traffic_island_animation.h"
 #include "game/scene_flow/ui_navigation.h"
 #include "game/sheet/print_sheet.h"
-#include "scenes/builder.h"
 #include "scenes/kept_objects.h"
 #include "scenes/menu_boards.h"
 #include "scenes/menu_islands.h"
@@ -713,15 +712,6 @@ void AddPrint(Scene& scene, const MenuUi& ui, const PearlSelection& selection) {
             print->PrintPiece(piece->GetFilePath());
         }
     });
-}
-
-void AddEffects(Scene& scene) {
-    auto* fx = scene.CreateGameObject("FXManager")->AddComponent<FXManager>();
-    fx->puffFxPrefab = PuffFxTemplate();
-    fx->secretPrefab = SecretFxTemplate();
-    fx->pickupStarPrefab = PickupStarFxTemplate();
-    fx->validationErrorPrefab = ValidationErrorTemplate();
-    fx->errorContainer = &scene.CreateGameObject("ValidationErrors")->transform();
 }
 
 }  // namespace

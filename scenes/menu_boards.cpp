@@ -13,9 +13,9 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_builders.h"
 #include "game/builder/back_plate.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/board_templates.h"
 #include "game/builder/peg_layout.h"
-#include "scenes/builder.h"
 
 namespace kivo {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/audio/fx_manager.h"
 
 namespace kivo {
 namespace {
@@ -114,6 +115,16 @@ Template ValidationErrorTemplate() {
         marker->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
         return marker;
     };
+}
+
+FXManager& AddEffects(Scene& scene) {
+    auto* fx = scene.CreateGameObject("FXManager")->AddComponent<FXManager>();
+    fx->puffFxPrefab = PuffFxTemplate();
+    fx->secretPrefab = SecretFxTemplate();
+    fx->pickupStarPrefab = PickupStarFxTemplate();
+    fx->validationErrorPrefab = ValidationErrorTemplate();
+    fx->errorContainer = &scene.CreateGameObject("ValidationErrors")->transform();
+    return *fx;
 }
 
 }  // namespace kivo

@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/texture.h"
 
 namespace kivo {
+
+class FXManager;
 
 // The look of the effects: simple, bright particles on an additive material, moved and
 // replayed by the FXManager. Each template shares its mesh and material among its instances.
@@ -19,5 +22,9 @@ std::shared_ptr<Texture> SoftParticleTexture();
 // A validation error marker: a bright red ring that frames one peg. A solid ring rather
 // than particles, so that moving it away leaves nothing behind.
 Template ValidationErrorTemplate();
+
+// A scene's effects: an "FXManager" with the effects above and the markers' container
+// "ValidationErrors".
+FXManager& AddEffects(Scene& scene);
 
 }  // namespace kivo

@@ -15,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/fx_manager.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/extend_listener.h"
 #include "game/builder/navigation_control.h"
 #include "game/builder/pearl_interaction.h"
@@ -34,8 +35,8 @@ namespace {
 // The one pattern whose grayscale board from an island lies turned over.
 constexpr std::string_view kTurnedGrayscalePattern = "delfin_09_16_2015_13_08_28";
 
-// Where paper and iron come to rest over the board (its centre is at world (−3.07, −3.97)).
-constexpr Vec3 kPaperOverBoard{-3.07f, -3.97f, 0.0f};
+// Where paper and iron come to rest over the board: the paper on its centre.
+constexpr Vec3 kPaperOverBoard = kBoardCentre;
 constexpr Vec3 kIronOverBoard{-2.5f, -3.96f, PearlInteraction::kIronHeight};
 constexpr float kPaperSeconds = 1.0f;
 constexpr float kIronSeconds = 1.25f;

@@ -13,7 +13,6 @@ namespace kivo {
 namespace {
 
 constexpr std::string_view kNamePattern = "yyyyMMdd_HHmmss";
-constexpr std::string_view kExtension = ".bytes";
 
 std::string WithSlash(const std::string& folder) {
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -21,7 +20,7 @@ std::string WithSlash(const std::string& folder) {
 
 }  // namespace
 
-std::string PearlSavePath() { return PersistentDataPath() + "/Pearls/"; }
+std::string PearlSavePath() { return PersistentDataPath() + std::string(kPieceFolder); }
 
 bool OpenPieceFolder(const std::string& folder) {
     if (const Status made = CreateDirectory(folder); !made.Ok()) {
@@ -35,7 +34,7 @@ bool OpenPieceFolder(const std::string& folder) {
 std::string PieceFileName(const std::string& folder, DateTime moment) {
     const std::string prefix = WithSlash(folder);
     const auto nameAt = [&prefix](const DateTime& time) {
-        return prefix + FormatDateTime(time, kNamePattern) + std::string(kExtension);
+        return prefix + FormatDateTime(time, kNamePattern) + std::string(kPieceExtension);
     };
     return nameAt(FirstFreeSecond(moment, [&nameAt](const DateTime& time) { return FileExists(nameAt(time)); }));
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/io/date_time.h"
 #include "game/finishing/simple_data.h"
 
 namespace kivo {
 
-// Where finished pieces are kept: the persistent data folder followed by "/Pearls/".
+// The folder of the finished pieces under the persistent data folder, and their extension.
+inline constexpr std::string_view kPieceFolder = "/Pearls/";
+inline constexpr std::string_view kPieceExtension = ".bytes";
+
+// Where finished pieces are kept: the persistent data folder followed by kPieceFolder.
 std::string PearlSavePath();
 
 // Creates the piece folder when it is missing and removes the temporary files of writes that

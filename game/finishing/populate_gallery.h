@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "game/finishing/gallery_input_lock.h"
+#include "game/finishing/piece_file.h"
 #include "game/finishing/simple_data.h"
 #include "game/light/fluorescent_color_and_material.h"
 
@@ -68,8 +69,8 @@ public:
     Ref<GameObject> pearlsNextBtn;
     Ref<GameObject> pearlsPrevBtn;
 
-    std::string pearlFolder = "/Pearls/";
-    std::string fileExtension = ".bytes";
+    std::string pearlFolder{kPieceFolder};
+    std::string fileExtension{kPieceExtension};
     // Persistent data folder + pearlFolder.
     std::string pearlPath;
     // Full paths of the piece files found at the last refresh, of all of them newest first, and

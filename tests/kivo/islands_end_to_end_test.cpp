@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/files.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/color_string.h"
 #include "game/builder/pattern_config.h"
 #include "game/builder/peg_layout.h"
@@ -18,7 +19,6 @@
 namespace kivo {
 namespace {
 
-constexpr float kBuilderScaleFactor = 0.0044f;
 // The first two patterns of Pirate's second pack: a skull, then on a background.
 constexpr const char* kPattern = "sekskant_09_16_2015_14_51_00";
 constexpr const char* kNextPattern = "sekskant_05_23_2016_09_06_51";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/io/files.h"
+#include "game/builder/board_frame.h"
 #include "game/finishing/simple_data_stream.h"
 #include "game/menu/main_menu_controller.h"
 #include "scenes/builder.h"

@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/mute.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/position_key.h"
 #include "game/finishing/populate_gallery.h"
 #include "game/finishing/simple_data_stream.h"

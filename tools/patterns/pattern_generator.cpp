@@ -29,7 +29,7 @@ Result<const BoardLattice*> PatternGenerator::Board(const std::string& board) {
     const std::string file = board + ".svg";
     Result<std::string> svg = ReadAllText(svgFolder_ + "/" + file);
     if (!svg.Ok()) return Outcome::Failure("the board " + board + " has no peg layout: " + svg.error);
-    const Result<PegLayout> layout = ReadPegLayout(file, svg.value, kSvgScaleFactor);
+    const Result<PegLayout> layout = ReadPegLayout(file, svg.value, kBuilderScaleFactor);
     if (!layout.Ok()) return Outcome::Failure(layout.error);
     Result<BoardLattice> lattice = MakeBoardLattice(board, layout.value);
     if (!lattice.Ok()) return Outcome::Failure(lattice.error);

@@ -54,7 +54,7 @@ Result<bool> CheckOutline(const Polygon& outline, const std::vector<glm::dvec2>&
 // Offsets in spacings from the board centre to the plate's own frame: board units, turned by the
 // board frame into the world and back by the plate's rotation.
 glm::dvec2 PlatePoint(glm::dvec2 offset, const Quat& fromBoard) {
-    const double boardUnits = static_cast<double>(kPegSpacing) / kSvgTicksPerUnit * kSvgScaleFactor;
+    const double boardUnits = static_cast<double>(kPegSpacing) / kSvgTicksPerUnit * kBuilderScaleFactor;
     const glm::dvec3 local = glm::dquat(fromBoard) * glm::dvec3(offset * boardUnits, 0.0);
     return {Rounded(local.x), Rounded(local.y)};
 }
@@ -77,7 +77,8 @@ Result<BackPlate> MakeBackPlate(const BoardSource& board, const std::vector<SvgP
     plate.color = board.color;
     const Vec2 centre = BoardPosition({kBoardCentreX, kBoardCentreY});
     plate.platePos = {-centre.x, -centre.y, 0.0f};  // board (x, y) is world (−x, −y)
-    plate.camPos = {plate.platePos.x + kCameraRightOfBoard, plate.platePos.y, kBuilderCameraZ};
+    // InitZoom reads the camera before a plate moves it, so every plate's camPos keeps its z.
+    plate.camPos = {plate.platePos.x + kCameraRightOfBoard, plate.platePos.y, kBuilderCameraStart.z};
     plate.plateRot = board.plateRot;
     const Quat fromBoard = glm::inverse(Euler(board.plateRot)) * kBoardFrame;
     // Turns keep the winding: counter-clockwise offsets give a counter-clockwise plate outline,

@@ -12,9 +12,6 @@
 
 namespace kivo {
 
-// The builder camera's starting local z; InitZoom reads the camera before a plate moves it, so
-// every plate's camPos keeps it.
-inline constexpr float kBuilderCameraZ = -2.35f;
 // The camera sits this far right of the board centre, which puts the board left of the palette.
 inline constexpr float kCameraRightOfBoard = 0.2f;
 inline constexpr float kPlateThickness = 0.01f;

@@ -90,7 +90,7 @@ std::string FormatSvgNumber(std::int64_t ticks) {
 
 Vec2 BoardPosition(SvgPoint point) {
     return Vec2{*ParseInvariantFloat(FormatSvgNumber(point.x)), *ParseInvariantFloat(FormatSvgNumber(point.y))} *
-           kSvgScaleFactor;
+           kBuilderScaleFactor;
 }
 
 glm::dvec2 SpacingOffset(SvgPoint point) {

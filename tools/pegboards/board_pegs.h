@@ -6,6 +6,7 @@
 
 #include "engine/core/result.h"
 #include "engine/math/types.h"
+#include "game/builder/board_frame.h"
 #include "tools/pegboards/board_source.h"
 
 namespace kivo {
@@ -19,8 +20,6 @@ inline constexpr std::int64_t kHexRowPitch = 86603;
 // The builder's pegs land around board (3.07, 3.97) with its scale factor.
 inline constexpr std::int64_t kBoardCentreX = 6977000;
 inline constexpr std::int64_t kBoardCentreY = 9023000;
-// The builder scene's scaleFactor: SVG user units to board units.
-inline constexpr float kSvgScaleFactor = 0.0044f;
 
 struct SvgPoint {
     std::int64_t x = 0;

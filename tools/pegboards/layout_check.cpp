@@ -33,7 +33,7 @@ void CheckSpacing(const std::vector<SvgPoint>& pegs, std::vector<std::string>& f
 void CheckReadBack(std::string_view fileName, std::string_view svg, const std::vector<SvgPoint>& pegs, PegForm form,
                    std::vector<std::string>& faults) {
     LogCapture log;
-    const Result<PegLayout> read = ReadPegLayout(fileName, svg, kSvgScaleFactor);
+    const Result<PegLayout> read = ReadPegLayout(fileName, svg, kBuilderScaleFactor);
     if (!read.Ok()) {
         faults.push_back(read.error);
         return;

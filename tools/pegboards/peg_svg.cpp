@@ -37,7 +37,7 @@ Result<std::string> ExactPegPath(SvgPoint centre) {
     const Vec2 wanted = BoardPosition(centre);
     for (int i = 0; i < kRadiusTries; ++i) {
         const std::string d = LegacyPegPath(centre, kDrawnRadius - i * kRadiusStep);
-        const Result<Vec2> read = ParseLegacyPath(d, kSvgScaleFactor);
+        const Result<Vec2> read = ParseLegacyPath(d, kBuilderScaleFactor);
         if (read.Ok() && read.value == wanted) return Result<std::string>::Success(d);
     }
     return Result<std::string>::Failure("no ring around the peg at " + Pair(centre.x, centre.y) +

@@ -12,14 +12,7 @@ class FXManagerTest : public test::AudioFixture {
 protected:
     FXManagerTest() {
         for (const char* name : {"MainMenu", "Builder", "Island"}) {
-            world_.scenes().Register(name, [](Scene& scene) {
-                auto* fx = scene.CreateGameObject("FXManager")->AddComponent<FXManager>();
-                fx->puffFxPrefab = PuffFxTemplate();
-                fx->secretPrefab = SecretFxTemplate();
-                fx->pickupStarPrefab = PickupStarFxTemplate();
-                fx->validationErrorPrefab = ValidationErrorTemplate();
-                fx->errorContainer = &scene.CreateGameObject("Errors")->transform();
-            });
+            world_.scenes().Register(name, [](Scene& scene) { AddEffects(scene); });
         }
     }
 

@@ -7,6 +7,7 @@
 #include "engine/io/files.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/cam_control.h"
 #include "tests/engine/io/temporary_folder.h"
 #include "tests/game/builder/board_content.h"
@@ -15,7 +16,7 @@ namespace kivo {
 namespace {
 
 std::string SquarePlate(bool clockwise) {
-    return test::PlateJson({-2.87f, -3.97f, -2.35f}, {-3.07f, -3.97f, 0.0f}, {0.0f, 0.0f, 180.5f}, clockwise);
+    return test::PlateJson(kBuilderCameraStart, kBoardCentre, {0.0f, 0.0f, 180.5f}, clockwise);
 }
 
 TEST(BackPlateTest, ReadsEveryField) {
@@ -23,8 +24,8 @@ TEST(BackPlateTest, ReadsEveryField) {
     ASSERT_TRUE(plate.Ok()) << plate.error;
     EXPECT_EQ(plate.value.board, "test");
     EXPECT_EQ(plate.value.color, (Color32{200, 100, 50, 255}));
-    EXPECT_EQ(plate.value.camPos, Vec3(-2.87f, -3.97f, -2.35f));
-    EXPECT_EQ(plate.value.platePos, Vec3(-3.07f, -3.97f, 0.0f));
+    EXPECT_EQ(plate.value.camPos, kBuilderCameraStart);
+    EXPECT_EQ(plate.value.platePos, kBoardCentre);
     EXPECT_EQ(plate.value.plateRot, Vec3(0.0f, 0.0f, 180.5f));
     EXPECT_FLOAT_EQ(plate.value.thickness, 0.01f);
     EXPECT_EQ(plate.value.outline.size(), 4u);
@@ -42,7 +43,7 @@ TEST(BackPlateTest, RefusesDamagedPlatesNamingThePlate) {
         {"not JSON", "{\"board\": "},
         {"colour channel above 255", replaced("[200, 100, 50, 255]", "[200, 100, 50, 256]")},
         {"three colour channels", replaced("[200, 100, 50, 255]", "[200, 100, 50]")},
-        {"a vector of two numbers", replaced("[-2.87, -3.97, -2.35]", "[-2.87, -3.97]")},
+        {"a vector of two numbers", replaced(test::VectorJson(kBuilderCameraStart), "[-2.87, -3.97]")},
         {"no thickness", replaced("\"thickness\": 0.01,", "")},
         {"a flat plate", replaced("\"thickness\": 0.01", "\"thickness\": 0")},
         {"an outline of two points", replaced("[[-1,-1],[-1,1],[1,1],[1,-1]]", "[[-1,-1],[1,1]]")},
@@ -112,8 +113,8 @@ TEST(BackPlateTest, AnAssetOfTheKindBuildsThePlateWithItsPlacement) {
     const GameObject& plate = *results[0].instance;
     const CamControl* placement = plate.GetComponent<CamControl>();
     ASSERT_NE(placement, nullptr);
-    EXPECT_EQ(placement->GetCamPos(), Vec3(-2.87f, -3.97f, -2.35f));
-    EXPECT_EQ(placement->GetPlatePos(), Vec3(-3.07f, -3.97f, 0.0f));
+    EXPECT_EQ(placement->GetCamPos(), kBuilderCameraStart);
+    EXPECT_EQ(placement->GetPlatePos(), kBoardCentre);
     EXPECT_EQ(placement->GetPlateRot(), Vec3(0.0f, 0.0f, 180.5f));
     EXPECT_GT(plate.GetComponent<MeshFilter>()->sharedMesh()->vertexCount(), 0);
     const Color color = plate.GetComponent<MeshRenderer>()->sharedMaterial()->color();

@@ -12,6 +12,7 @@
 #include "engine/render/render_system.h"
 #include "game/board_loading/process_svg.h"
 #include "game/builder/back_plate.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/pearl_interaction.h"
 #include "scenes/builder.h"
 #include "tests/game/builder/board_content.h"
@@ -52,8 +53,6 @@ protected:
     // Pegs ten SVG units apart around the board centre, as the content authors them.
     static constexpr float kSpacing = 10.0f;
     static constexpr Vec2 kCentre{697.7f, 902.3f};
-    static inline const Vec3 kCamPos{-2.87f, -3.97f, -2.35f};
-    static inline const Vec3 kPlatePos{-3.07f, -3.97f, 0.0f};
     static inline const Vec3 kPlateRot{0.0f, 0.0f, 180.5f};
 
     BuilderFixture() {
@@ -89,7 +88,7 @@ protected:
     // The SVG "<name>.svg" and its plate "Pegboards/<name>".
     void AddBoard(const std::string& name, const std::string& svg) {
         AddSvg(name + ".svg", svg);
-        AddPlate(name, PlateJson(kCamPos, kPlatePos, kPlateRot));
+        AddPlate(name, PlateJson(kBuilderCameraStart, kBoardCentre, kPlateRot));
     }
     void AddPattern(const std::string& name, const std::string& text) {
         EXPECT_TRUE(WriteAllText(content_ / ("patterns/" + name + ".txt"), text).Ok());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/builder/board_frame.h"
 #include "game/builder/pearl_interaction.h"
 #include "tests/game/builder/pearl_fixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(PearlDragTest, ABeadDraggedOntoAFreePegLandsThereInItsPickUpColour) {
     for (int step = 1; step <= 8; ++step) Move(glm::mix(from, over, static_cast<float>(step) / 8.0f));
     EXPECT_FALSE(scrollRect_->vertical) << "the palette does not scroll while a finger drags";
     // Drawn up and to the left of the finger, just above the board.
-    const Vec3 finger = camera_->ScreenToWorldPoint(Vec3(over, 2.35f));
+    const Vec3 finger = camera_->ScreenToWorldPoint(Vec3(over, -kBuilderCameraStart.z));
     const Vec3 drawn = Bead(0).transform().position();
     EXPECT_NEAR(drawn.x, finger.x - 0.04f, 1e-4f);
     EXPECT_NEAR(drawn.y, finger.y + 0.04f, 1e-4f);

@@ -118,8 +118,8 @@ TEST_F(ProcessSVGTest, AFreeBoardGetsItsPegsCollidersAndPlacedBackPlate) {
 
     GameObject& plate = Plate();
     EXPECT_EQ(plate.transform().parent(), Loading().pegBoard.Get());
-    EXPECT_EQ(beads.plateOffset, kPlatePos);
-    EXPECT_EQ(Camera::main()->transform().localPosition(), kCamPos);
+    EXPECT_EQ(beads.plateOffset, kBoardCentre);
+    EXPECT_EQ(Camera::main()->transform().localPosition(), kBuilderCameraStart);
     const IronCombine& ironing = *Loading().gameObject().GetComponent<IronCombine>();
     EXPECT_EQ(ironing.boardObj.Get(), &plate);
     EXPECT_EQ(ironing.outlineObj.Get(), Preview().outline.Get());
@@ -128,7 +128,7 @@ TEST_F(ProcessSVGTest, AFreeBoardGetsItsPegsCollidersAndPlacedBackPlate) {
 
     // Landed: the plate where its placement puts it in the world, turned as it says.
     StepUntil([&] { return beads.ready(); }, 4.0);
-    EXPECT_TRUE(NearlyEqual(plate.transform().position(), kPlatePos));
+    EXPECT_TRUE(NearlyEqual(plate.transform().position(), kBoardCentre));
     EXPECT_LT(Angle(plate.transform().rotation(), Euler(kPlateRot)), 0.01f);
 }
 
@@ -192,7 +192,7 @@ TEST_F(ProcessSVGTest, TheBoardDropsIntoViewAndThenTakesInput) {
     const double landed = StepUntil([&] { return beads.ready(); }, 3.0);
     // The rotation tween ends last: 1.8 s of delay and 1 s of bounce.
     EXPECT_NEAR(landed - built, 2.8, 0.05);
-    EXPECT_TRUE(NearlyEqual(plate.position(), kPlatePos));
+    EXPECT_TRUE(NearlyEqual(plate.position(), kBoardCentre));
 }
 
 TEST_F(ProcessSVGTest, ABoardWithASnapshotIsShownInPlaceAndTakesInputAtOnce) {
@@ -202,7 +202,7 @@ TEST_F(ProcessSVGTest, ABoardWithASnapshotIsShownInPlaceAndTakesInputAtOnce) {
     StepUntilBuilt();
     world_.Step();
     EXPECT_TRUE(PearlInteraction::Instance()->ready());
-    EXPECT_TRUE(NearlyEqual(Plate().transform().position(), kPlatePos));
+    EXPECT_TRUE(NearlyEqual(Plate().transform().position(), kBoardCentre));
     world_.StepSeconds(3.0);
     EXPECT_EQ(Starts("dropBoard"), 0);
 }
@@ -389,7 +389,7 @@ TEST_F(ProcessSVGTest, ABoardThatCannotBeBuiltIsLeftOnceTheLoadingScreenHasGone)
         const char* backTo;
     };
     const Content plateOnly = [this](const std::string& board) {
-        AddPlate(board, test::PlateJson(kCamPos, kPlatePos, kPlateRot));
+        AddPlate(board, test::PlateJson(kBuilderCameraStart, kBoardCentre, kPlateRot));
     };
     const Content svgOnly = [this](const std::string& board) {
         AddSvg(board + ".svg", test::CircleSvg(Grid(2, 2)));

@@ -7,6 +7,7 @@
 
 #include "engine/device/screen.h"
 #include "engine/io/png.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/color_string.h"
 #include "game/builder/palette_content.h"
 #include "game/builder/position_key.h"
@@ -89,7 +90,7 @@ TEST_F(PatternExportTest, KeysAreWrittenWithADecimalPointInADecimalCommaLanguage
     const std::vector<Vec2> svg{{1.05f / kBuilderScaleFactor, -0.35f / kBuilderScaleFactor},
                                 {1.05f / kBuilderScaleFactor + kSpacing, -0.35f / kBuilderScaleFactor}};
     AddSvg("grid.svg", test::CircleSvg(svg));
-    AddPlate("grid", test::PlateJson({-0.85f, 0.35f, -2.35f}, {-1.05f, 0.35f, 0.0f}, kPlateRot));
+    AddPlate("grid", test::PlateJson({-0.85f, 0.35f, kBuilderCameraStart.z}, {-1.05f, 0.35f, 0.0f}, kPlateRot));
     const DecimalCommaLocale comma;
     ASSERT_TRUE(comma.Active()) << "scripts/setup.sh generates de_DE.UTF-8";
     OpenLanded("grid.svg");

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/audio/fx_manager.h"
+#include "game/builder/board_frame.h"
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/persistent_builder.h"
 #include "game/builder/position_key.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Paper in (1 s) and iron in (0.5 s + 1.25 s), with a frame to spare.
 constexpr double kEntering = 1.75 + 2 * kFrame;
-constexpr Vec3 kPaperOverBoard{-3.07f, -3.97f, 0.0f};
 constexpr Vec3 kIronOverBoard{-2.5f, -3.96f, -0.2f};
 
 // Ironing in the real builder scene on a 4 × 2 board, pieces written into the test's data
@@ -160,7 +160,7 @@ TEST_F(IronCombineSceneTest, TwoPressesEnterAndLeaveIroningMode) {
     EXPECT_FALSE(Shown("BackButton"));
     EXPECT_FALSE(Shown("MaterialButtons"));
     world_.StepSeconds(kEntering);
-    EXPECT_EQ(Paper().localPosition(), kPaperOverBoard);
+    EXPECT_EQ(Paper().localPosition(), kBoardCentre);
     EXPECT_EQ(Iron().localPosition(), kIronOverBoard);
     EXPECT_FALSE(Shown("Outline")) << "under the paper";
 
