@@ -35,6 +35,7 @@
 #include "game/builder/button_validation.h"
 #include "game/builder/drawer_btn.h"
 #include "game/builder/extend_listener.h"
+#include "game/builder/history_buttons.h"
 #include "game/builder/manage_colours.h"
 #include "game/builder/navigation_control.h"
 #include "game/builder/palette_content.h"
@@ -77,6 +78,7 @@ constexpr float kButtonSize = 100.0f;
 constexpr float kButtonColumnX = 70.0f;
 // Undo and redo, a column beside it.
 constexpr float kUndoColumnX = kButtonColumnX + 110.0f;
+constexpr float kUndoRowY = 55.0f;
 
 constexpr int kColourButtonSize = 80;
 // The open drawer shows the whole palette in this many columns.
@@ -454,13 +456,18 @@ BuilderUi AddCanvas(Scene& scene) {
     ui.zoomButton = AddButton(scene, "ZoomButton", canvas, left, {kButtonColumnX, 165.0f}, UiSprites::kZoom);
     ui.lightButton = AddButton(scene, "LightButton", canvas, left, {kButtonColumnX, 55.0f}, UiSprites::kLight);
     ui.deleteButton = AddButton(scene, "DeleteButton", canvas, left, {kButtonColumnX, -55.0f}, UiSprites::kDelete);
-    // Undo and redo beside the column's middle, where a child's hand rests between the tools.
+    // Undo and redo beside the column's middle, where a child's hand rests between the tools. The
+    // holder covers both, so that navigation mode can slide it off the screen whole.
     RectTransform& undoButtons = AddRect(scene, "UndoButtons", &canvas);
     undoButtons.SetAnchors(left, left);
-    undoButtons.SetSizeDelta(Vec2(0.0f));
+    undoButtons.SetSizeDelta({kButtonSize, 2.0f * kUndoRowY + kButtonSize});
+    undoButtons.SetAnchoredPosition({kUndoColumnX, 0.0f});
     ui.undoButtons = &undoButtons.gameObject();
-    ui.undoButton = AddButton(scene, "UndoButton", undoButtons, Vec2(0.5f), {kUndoColumnX, 55.0f}, UiSprites::kUndo);
-    ui.redoButton = AddButton(scene, "RedoButton", undoButtons, Vec2(0.5f), {kUndoColumnX, -55.0f}, UiSprites::kRedo);
+    ui.undoButton = AddButton(scene, "UndoButton", undoButtons, Vec2(0.5f), {0.0f, kUndoRowY}, UiSprites::kUndo);
+    ui.redoButton = AddButton(scene, "RedoButton", undoButtons, Vec2(0.5f), {0.0f, -kUndoRowY}, UiSprites::kRedo);
+    auto* history = undoButtons.gameObject().AddComponent<HistoryButtons>();
+    history->undoBtn = ui.undoButton;
+    history->redoBtn = ui.redoButton;
     ui.enabledDeleteSprite = UiSprite(scene.world(), UiSprites::kDeleteOn);
     ui.disabledDeleteSprite = UiSprite(scene.world(), UiSprites::kDelete);
     AddDeleteAllPanel(scene, canvas, ui);
@@ -589,7 +596,7 @@ void BuildBuilderScene(Scene& scene) {
     navigation->Control(BuilderControl::zoomBtn).object = &ui.zoomButton->gameObject();
     navigation->Control(BuilderControl::lightBtn).object = &ui.lightButton->gameObject();
     navigation->Control(BuilderControl::deleteBtn).object = &ui.deleteButton->gameObject();
-    navigation->undoBtns = ui.undoButtons;
+    navigation->Control(BuilderControl::undoBtns).object = ui.undoButtons;
     navigation->Control(BuilderControl::deleteAllBtn).object = ui.deleteAllPanel;
     navigation->Control(BuilderControl::ironingBtn).object = &ui.ironButton->gameObject();
     navigation->Control(BuilderControl::exitNavBtn).object = &ui.exitNavButton->gameObject();

@@ -73,6 +73,7 @@ constexpr std::array<ControlMoves, kBuilderControlCount> kMoves{{
     /* zoomBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
     /* lightBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
     /* deleteBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
+    /* undoBtns */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
     /* deleteAllBtn */ {Place::leftAside, Place::rest, kButtonsAside, NotchLayout::column, Vec3(0.0f)},
     /* ironingBtn */ {Place::leftAside, Place::rest, kIronAside, NotchLayout::keep, kIronBtnNotchShift},
     /* exitNavBtn */ {Place::exitShown, Place::rest, 0.0f, NotchLayout::keep, Vec3(0.0f)},
@@ -208,7 +209,7 @@ void NavigationControl::SetUIVisible(bool visibility) {
     SetActiveIfAlive(Control(BuilderControl::materialButtons).object, visibility);
     SetActiveIfAlive(Control(BuilderControl::deleteAllBtn).object, visibility);
     SetActiveIfAlive(Control(BuilderControl::deleteBtn).object, visibility);
-    SetActiveIfAlive(undoBtns, visibility);
+    SetActiveIfAlive(Control(BuilderControl::undoBtns).object, visibility);
     SetActiveIfAlive(Control(BuilderControl::backBtn).object, visibility);
     SetActiveIfAlive(Control(BuilderControl::zoomBtn).object, visibility);
     SetActiveIfAlive(Control(BuilderControl::lightBtn).object, visibility && isLightButtonUnlocked);

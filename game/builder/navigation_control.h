@@ -25,11 +25,13 @@ enum class BuilderControl : std::uint8_t {
     zoomBtn,
     lightBtn,
     deleteBtn,
+    // The holder of the undo and redo buttons, beside the column.
+    undoBtns,
     deleteAllBtn,
     ironingBtn,
     exitNavBtn,
 };
-inline constexpr std::size_t kBuilderControlCount = 9;
+inline constexpr std::size_t kBuilderControlCount = 10;
 
 // One control's object and its places.
 struct ControlPlace {
@@ -58,8 +60,6 @@ public:
     Ref<Transform> background;
     Ref<Canvas> canvas;
     Ref<Slider> zoomSlider;
-    // The undo and redo buttons, shown and hidden with the others.
-    Ref<GameObject> undoBtns;
     // Camera local z at slider value 0 and 1.
     float maxZoom = 0.0f;
     float minZoom = -1.0f;

@@ -96,11 +96,14 @@ TEST(UndoRunTest, TwentyStepsUndoneToTheEmptyBoardAndRedoneIronToTheSamePiece) {
     const Result<RgbaImage> back = ReadPngFile(folder / "undone.png");
     ASSERT_TRUE(empty.Ok() && back.Ok());
     ASSERT_EQ(empty.value.width, back.value.width);
-    // The board and the controls, left of the palette, which the drags have scrolled.
+    // The board, right of the controls (where redo is offered now, as it was not at first) and
+    // left of the palette, which the drags have scrolled.
+    constexpr int kControlsRight = 260;
     constexpr int kPaletteLeft = 1100;
     int differing = 0;
     for (std::size_t i = 0; i < empty.value.pixels.size(); ++i) {
-        if (static_cast<int>(i % static_cast<std::size_t>(empty.value.width)) >= kPaletteLeft) continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(empty.value.width));
+        if (x < kControlsRight || x >= kPaletteLeft) continue;
         if (empty.value.pixels[i] != back.value.pixels[i]) ++differing;
     }
     EXPECT_EQ(differing, 0) << "every step undone leaves the board as it was";

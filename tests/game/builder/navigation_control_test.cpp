@@ -71,6 +71,9 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
     EXPECT_EQ(Pos(lightBtn_), Rest(BuilderControl::lightBtn) + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(deleteBtn_), Rest(BuilderControl::deleteBtn) + Vec3(-200.0f, 0.0f, 0.0f));
     EXPECT_EQ(Pos(deleteAllPanel_), Rest(BuilderControl::deleteAllBtn) + Vec3(-200.0f, 0.0f, 0.0f));
+    EXPECT_LE(Pos(undoBtns_).x, Rest(BuilderControl::undoBtns).x - 200.0f);
+    EXPECT_LE(RightEdge(ButtonNamed("UndoButton")), 0.0f) << "undo and redo leave the screen whole";
+    EXPECT_LE(RightEdge(ButtonNamed("RedoButton")), 0.0f);
     EXPECT_LE(Pos(ironBtn_).x, Rest(BuilderControl::ironingBtn).x - 115.0f);
     EXPECT_LE(RightEdge(ironBtn_), 0.0f);
     EXPECT_FLOAT_EQ(Pos(exitBtn_).x, 512.0f - 75.0f) << "at the right edge";
@@ -85,6 +88,7 @@ TEST_F(NavigationControlTest, NavigationModeMovesTheControlsAsideAndTurnsBeadInp
     EXPECT_EQ(Pos(backBtn_), Rest(BuilderControl::backBtn));
     EXPECT_EQ(Pos(zoomBtn_), Rest(BuilderControl::zoomBtn));
     EXPECT_EQ(Pos(deleteAllPanel_), Rest(BuilderControl::deleteAllBtn));
+    EXPECT_EQ(Pos(undoBtns_), Rest(BuilderControl::undoBtns));
     EXPECT_EQ(Pos(ironBtn_), Rest(BuilderControl::ironingBtn));
     EXPECT_EQ(Pos(exitBtn_), Rest(BuilderControl::exitNavBtn));
 }
@@ -207,7 +211,7 @@ TEST_F(NavigationControlTest, HidingTheButtonsForIroningShowsTheLightOnlyWhenItI
     nav_->SetLightButtonUnlocked(false);
     EXPECT_FALSE(lightBtn_->gameObject().activeSelf());
     nav_->HideUI();
-    for (GameObject* control : {materialButtons_, deleteAllPanel_, &deleteBtn_->gameObject(),
+    for (GameObject* control : {materialButtons_, deleteAllPanel_, undoBtns_, &deleteBtn_->gameObject(),
                                 &backBtn_->gameObject(), &zoomBtn_->gameObject()}) {
         EXPECT_FALSE(control->activeSelf()) << control->name();
     }
@@ -250,6 +254,7 @@ TEST_P(NotchLayoutTest, TheControlsStayAwayFromTheNotch) {
     EXPECT_EQ(Rest(BuilderControl::lightBtn), Default(BuilderControl::lightBtn) + c.column);
     EXPECT_EQ(Rest(BuilderControl::deleteBtn), Default(BuilderControl::deleteBtn) + c.column);
     EXPECT_EQ(Rest(BuilderControl::deleteAllBtn), Default(BuilderControl::deleteAllBtn) + c.column);
+    EXPECT_EQ(Rest(BuilderControl::undoBtns), Default(BuilderControl::undoBtns) + c.column) << "beside the column";
     EXPECT_EQ(Rest(BuilderControl::backBtn), Default(BuilderControl::backBtn) + Vec3(20, -20, 0));
     EXPECT_EQ(Rest(BuilderControl::ironingBtn), Default(BuilderControl::ironingBtn) + Vec3(20, 20, 0));
     EXPECT_EQ(Rest(BuilderControl::exitNavBtn), Default(BuilderControl::exitNavBtn));

@@ -42,6 +42,7 @@ protected:
         slider_ = nav_->zoomSlider.Get();
         materialButtons_ = nav_->Control(BuilderControl::materialButtons).object.Get();
         deleteAllPanel_ = nav_->Control(BuilderControl::deleteAllBtn).object.Get();
+        undoBtns_ = Named("UndoButtons");
         deleteAll_ = Named("DeleteAllButton")->GetComponent<ButtonValidation>();
         backBtn_ = ButtonNamed("BackButton");
         zoomBtn_ = ButtonNamed("ZoomButton");
@@ -106,7 +107,8 @@ protected:
     static Vec3 Pos(const Component* control) { return control->transform().localPosition(); }
     static Vec3 Pos(const GameObject* control) { return control->transform().localPosition(); }
     // The right edge of a control on the overlay canvas, in screen pixels.
-    static float RightEdge(const Component* control) {
+    static float RightEdge(const Component* control) { return RightEdge(&control->gameObject()); }
+    static float RightEdge(const GameObject* control) {
         float right = -1e9f;
         for (const Vec3& corner : AsRectTransform(&control->transform())->GetWorldCorners()) right = std::max(right, corner.x);
         return right;
@@ -130,6 +132,8 @@ protected:
     // The delete-all button's confirmation, and the panel that holds both, which navigation moves.
     ButtonValidation* deleteAll_ = nullptr;
     GameObject* deleteAllPanel_ = nullptr;
+    // The holder of the undo and redo buttons.
+    GameObject* undoBtns_ = nullptr;
     PearlInteraction* beads_ = nullptr;
     NavigationControl* nav_ = nullptr;
 };
