@@ -12,12 +12,12 @@
 #include "engine/io/paths.h"
 #include "engine/render/gl/offscreen_render_backend.h"
 #include "engine/render/render_system.h"
+#include "game/frame/public_static_vars.h"
 #include "game/scene_flow/loading_screen.h"
 #include "game/scene_flow/scene_loader.h"
 #include "scenes/kept_objects.h"
 #include "tests/engine/io/temporary_folder.h"
 #include "tests/engine/render/gl/golden_image.h"
-#include "tests/game/frame/context_reset.h"
 
 namespace kivo::test {
 
@@ -26,7 +26,7 @@ namespace kivo::test {
 class ScenePictureFixture : public ::testing::Test {
 protected:
     ScenePictureFixture(int width, int height) {
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
         Screen::SetSize(width, height);
         SetNowSource([] { return DateTime{2026, 6, 15, 10, 0, 0, 0}; });
         SetPersistentDataPath(data_.path());
@@ -45,7 +45,7 @@ protected:
         SetNowSource({});
         SetPersistentDataPath({});
         SetStreamingAssetsPath({});
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
         Screen::SetSize(1280, 800);
     }
 

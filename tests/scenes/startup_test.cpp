@@ -15,13 +15,13 @@
 #include "engine/ui/image.h"
 #include "game/audio/audio_manager.h"
 #include "game/finishing/piece_commit.h"
+#include "game/frame/public_static_vars.h"
 #include "game/progress/game_state_manager.h"
 #include "game/scene_flow/scene_loader.h"
 #include "scenes/kept_objects.h"
 #include "scenes/scene_registry.h"
 #include "tests/engine/audio/sound_file.h"
 #include "tests/engine/io/temporary_folder.h"
-#include "tests/game/frame/context_reset.h"
 
 namespace kivo {
 namespace {
@@ -38,7 +38,7 @@ protected:
         SetPersistentDataPath(data.path());
         PhotoAlbum::SetPicturesFolder(pictures.path());
         GameState::ResetInstanceForTesting();
-        test::ResetPublicStaticVars();
+        PublicStaticVars::Reset();
         test::WriteSound(content / "kivoLogoSound.wav", {"kivoLogoSound.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000});
         AssetCatalog& catalog = world.Service<AssetLoader>().catalog();
         catalog.SetContentRoot(content.path());

@@ -24,7 +24,6 @@ class NavigationFixture : public BuilderFixture {
 protected:
     NavigationFixture() { Screen::SetSize(1024, 768); }
     ~NavigationFixture() override {
-        PublicStaticVars::hasNotch = false;
         Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
         Screen::SetSize(1280, 800);
     }

@@ -24,11 +24,11 @@
 #include "game/builder/palette_content.h"
 #include "game/builder/pearl_interaction.h"
 #include "game/builder/pearl_templates.h"
+#include "game/frame/public_static_vars.h"
 #include "game/light/bead_materials.h"
 #include "game/light/light_control.h"
 #include "game/progress/game_state.h"
 #include "tests/engine/io/temporary_folder.h"
-#include "tests/game/frame/context_reset.h"
 
 namespace kivo {
 
@@ -72,13 +72,13 @@ protected:
     PaletteFixture() : store_(Preferences::OpenInstance(folder_.path())) {
         Log::SetEchoToStandardError(false);
         GameState::ResetInstanceForTesting();
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
         audio_ = CreateAudioManagerObject(world_.scenes().keptScene())->GetComponent<AudioManager>();
         audio_->selectColorBtn->SetClip(std::make_shared<AudioClip>(kSelectClip, 1000, 1, std::vector<float>(100)));
     }
     ~PaletteFixture() override {
         GameState::ResetInstanceForTesting();
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
     }
 
     // Builds the scene; data may change the palette's scene data before it wakes.

@@ -20,6 +20,7 @@
 #include "game/builder/position_key.h"
 #include "game/finishing/iron_combine.h"
 #include "game/finishing/pattern_creator.h"
+#include "game/frame/public_static_vars.h"
 #include "tests/game/builder/builder_fixture.h"
 #include "tests/game/builder/decimal_comma_locale.h"
 
@@ -489,7 +490,7 @@ TEST_F(ShippedBoardsTest, EveryShippedBoardOpensWithAllItsPegs) {
 }
 
 TEST_F(ShippedBoardsTest, ABuilderOpenedBeforeAnyChoiceShowsTheStarBoard) {
-    test::ResetPublicStaticVars();
+    PublicStaticVars::Reset();
     Open(kBuilderScene);
     StepUntilBuilt();
     EXPECT_EQ(Loading().dataPath, "SVG/stjerne.svg");

@@ -70,7 +70,6 @@ protected:
     ~SimpleSerializationTest() override {
         SetNowSource({});
         SetPersistentDataPath({});
-        PublicStaticVars::grayScalePatternFromIsland = nullptr;
     }
 
     std::vector<Vec3> Saved() const {

@@ -41,13 +41,10 @@ protected:
         fx_->validationErrorPrefab = ValidationErrorTemplate();
         fx_->errorContainer = &world_.CreateGameObject("Errors")->transform();
         fx_->PrepareValidationError(kMarkers);
+        PublicStaticVars::Reset();
         PublicStaticVars::patternFile = "hjerte";
-        PublicStaticVars::doGrayScalePattern = false;
     }
-    ~ValidationFixture() override {
-        PublicStaticVars::patternFile.clear();
-        PublicStaticVars::doGrayScalePattern = false;
-    }
+    ~ValidationFixture() override { PublicStaticVars::Reset(); }
 
     void Want(float x, float y, Color32 colour) { pattern_->patternDict.Add(PositionKey(x, y), colour); }
     void Place(float x, float y, Color32 colour) {

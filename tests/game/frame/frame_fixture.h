@@ -7,6 +7,7 @@
 #include "engine/store/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/frame/public_static_vars.h"
 #include "game/progress/game_state_manager.h"
 #include "game/scene_flow/loading_screen.h"
 #include "game/scene_flow/scene_loader.h"
@@ -14,7 +15,6 @@
 #include "scenes/kept_objects.h"
 #include "tests/game/audio/audio_fixture.h"
 #include "tests/game/builder/touch_driver.h"
-#include "tests/game/frame/context_reset.h"
 
 namespace kivo::test {
 
@@ -24,7 +24,7 @@ class FrameFixture : public AudioFixture {
 protected:
     FrameFixture() : store_(Preferences::OpenInstance(data_.path())) {
         GameState::ResetInstanceForTesting();
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
         for (const char* name : {"MainMenu", "Island", "Builder"}) {
             world_.scenes().Register(name, [](Scene& scene) {
                 scene.CreateGameObject("UINavigation")->AddComponent<UINavigation>();
@@ -41,7 +41,7 @@ protected:
     ~FrameFixture() override {
         LoadingScreen::LoadingComplete.Remove(this);
         GameState::ResetInstanceForTesting();
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
     }
 
     void Open(const char* scene) { world_.scenes().LoadScene(scene); }

@@ -10,8 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/io/files.h"
 #include "engine/io/png.h"
+#include "game/frame/public_static_vars.h"
 #include "tests/engine/io/temporary_folder.h"
-#include "tests/game/frame/context_reset.h"
 
 namespace kivo::test {
 
@@ -41,10 +41,10 @@ inline void WriteTestAtlas(AssetLoader& loader, const TemporaryFolder& content, 
 class AtlasFixture : public ::testing::Test {
 protected:
     AtlasFixture() : loader_(world_.Service<AssetLoader>()) {
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
         loader_.catalog().SetContentRoot(content_.path());
     }
-    ~AtlasFixture() override { ResetPublicStaticVars(); }
+    ~AtlasFixture() override { PublicStaticVars::Reset(); }
 
     void AddAtlas(const std::string& tag, const std::vector<std::string>& spriteNames) {
         WriteTestAtlas(loader_, content_, tag, spriteNames);

@@ -13,15 +13,14 @@
 #include "game/islands/hover_islands.h"
 #include "game/islands/island_name_controlled_image.h"
 #include "game/islands/parallax_scroll_rect.h"
-#include "tests/game/frame/context_reset.h"
 
 namespace kivo {
 namespace {
 
 class IslandDecorationsTest : public ::testing::Test {
 protected:
-    IslandDecorationsTest() { test::ResetPublicStaticVars(); }
-    ~IslandDecorationsTest() override { test::ResetPublicStaticVars(); }
+    IslandDecorationsTest() { PublicStaticVars::Reset(); }
+    ~IslandDecorationsTest() override { PublicStaticVars::Reset(); }
 
     RectTransform& Rect(const std::string& name, Transform* parent, Vec2 size, Vec2 position = Vec2(0.0f)) {
         GameObject* object = world_.CreateGameObject(*world_.scenes().activeScene(), name, std::make_unique<RectTransform>(), parent);

@@ -11,7 +11,6 @@
 #include "game/frame/public_static_vars.h"
 #include "game/menu/background_controller.h"
 #include "game/menu/season_controller_menu.h"
-#include "tests/game/frame/context_reset.h"
 
 namespace kivo::test {
 namespace {
@@ -19,10 +18,10 @@ namespace {
 // The menu's seasonal objects on a clock set to a day of the given month.
 class SeasonTest : public ::testing::Test {
 protected:
-    SeasonTest() { ResetPublicStaticVars(); }
+    SeasonTest() { PublicStaticVars::Reset(); }
     ~SeasonTest() override {
         SetNowSource(nullptr);
-        ResetPublicStaticVars();
+        PublicStaticVars::Reset();
     }
 
     static void SetMonth(int month) {

@@ -38,9 +38,12 @@ class GameStateManagerTest : public ::testing::Test {
 protected:
     GameStateManagerTest() : store(Preferences::OpenInstance(folder.path())) {
         GameState::ResetInstanceForTesting();
-        PublicStaticVars::island = "";
+        PublicStaticVars::Reset();
     }
-    ~GameStateManagerTest() override { GameState::ResetInstanceForTesting(); }
+    ~GameStateManagerTest() override {
+        GameState::ResetInstanceForTesting();
+        PublicStaticVars::Reset();
+    }
 
     std::shared_ptr<ContentContainerState> Register(const std::string& island, const std::string& pack,
                                                     std::shared_ptr<ContentContainerState> offered) {

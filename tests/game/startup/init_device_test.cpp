@@ -19,7 +19,7 @@ protected:
         SystemInfo::SetSystemMemorySize(0);
         Screen::SetSize(1280, 800);
         Screen::SetSafeArea({0.0f, 0.0f, 1280.0f, 800.0f});
-        PublicStaticVars::hasNotch = false;
+        PublicStaticVars::Reset();
     }
     InitDevice* Create() { return world.CreateGameObject("InitDevice")->AddComponent<InitDevice>(); }
 
