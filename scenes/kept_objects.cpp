@@ -11,6 +11,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_manager_object.h"
 #include "game/islands/atlas_manager.h"
+#include "game/scene_flow/content_download_bar.h"
 #include "game/scene_flow/loading_screen.h"
 #include "game/scene_flow/scene_loader.h"
 #include "scenes/ui_art.h"
@@ -35,6 +36,27 @@ std::shared_ptr<const AnimatorController> LoadingAnimation() {
     auto controller = std::make_shared<AnimatorController>();
     controller->layers.push_back(AnimatorLayer{"Base Layer", {{"EntryState", entry, 1.0f}, {"Load", load, 0.0f}}, {}, "EntryState"});
     return controller;
+}
+
+// The download bar between the logo and the loading graphic: the zoom slider's track and fill,
+// laid on their side so the fill grows from left to right.
+void AddContentDownloadBar(Scene& scene, RectTransform& root, Image& background) {
+    auto* bar = root.gameObject().AddComponent<ContentDownloadBar>();
+    Image* track = AddArtImage(scene, "ContentDownloadBar", root, UiSprites::kSliderTrack);
+    RectTransform& rect = *track->rectTransform();
+    rect.SetSizeDelta({48.0f, 440.0f});
+    rect.SetAnchoredPosition({0.0f, -70.0f});
+    rect.SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
+    RectTransform& fillArea = AddRect(scene, "Fill Area", &rect);
+    fillArea.SetAnchors(Vec2(0.0f), Vec2(1.0f));
+    fillArea.SetSizeDelta({-20.0f, -20.0f});
+    Image* fill = AddArtImage(scene, "Fill", fillArea, UiSprites::kSliderFill);
+    fill->rectTransform()->SetAnchors(Vec2(0.0f), Vec2(1.0f, 0.0f));
+    fill->rectTransform()->SetSizeDelta(Vec2(0.0f));
+    track->gameObject().SetActive(false);
+    bar->loadingBackground = &background;
+    bar->track = track;
+    bar->fill = fill;
 }
 
 }  // namespace
@@ -66,6 +88,8 @@ GameObject* CreateSceneLoaderObject(Scene& scene) {
     loading->rectTransform()->SetAnchoredPosition({0.0f, -200.0f});
     auto* animator = loading->gameObject().AddComponent<Animator>();
     animator->SetController(LoadingAnimation());
+
+    AddContentDownloadBar(scene, root, *art.background);
 
     screen->bgImage = art.background;
     screen->kivoLogo = art.logo;

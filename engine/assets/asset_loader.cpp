@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/assets/content_path.h"
+#include "engine/assets/content_parts.h"
 #include "engine/assets/load_queue.h"
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -75,8 +76,15 @@ void AssetLoader::Request(const std::string& address, std::optional<std::type_in
         return CompleteLater(std::move(result), std::move(done));
     }
     AssetSource source{address, catalog_.PathOf(*entry), {}};
-    queue_.Submit([source = std::move(source), kind = kind->second, result = std::move(result),
-                   done = std::move(done)]() mutable -> LoadQueue::Completion {
+    const std::string path = source.path;
+    LoadQueue::Work work = ReadAndDecode(std::move(source), kind->second, std::move(result), std::move(done));
+    // On a page the file may be in a part of the content still to come.
+    world_.Service<ContentParts>().WhenAtHand(path, [&queue = queue_, work = std::move(work)] { queue.Submit(work); });
+}
+
+LoadQueue::Work AssetLoader::ReadAndDecode(AssetSource source, Kind kind, LoadedAsset result, Callback done) {
+    return [source = std::move(source), kind = std::move(kind), result = std::move(result),
+            done = std::move(done)]() mutable -> LoadQueue::Completion {
         Result<std::vector<std::uint8_t>> read = ReadStoredBytes(source.path, kMaxContentFileBytes);
         if (read.Ok()) {
             source.bytes = std::move(read.value);
@@ -97,7 +105,7 @@ void AssetLoader::Request(const std::string& address, std::optional<std::type_in
             result.error = read.error;
         }
         return [result = std::move(result), done = std::move(done)] { Deliver(result, done); };
-    });
+    };
 }
 
 void AssetLoader::CompleteLater(LoadedAsset result, Callback done) {

@@ -166,6 +166,9 @@ private:
     void Request(const std::string& address, std::optional<std::type_index> wanted,
                  std::function<void(const LoadedAsset&)> done);
     void CompleteLater(LoadedAsset result, std::function<void(const LoadedAsset&)> done);
+    // The worker's part of a request: reads the file, decodes it, and hands the result to done.
+    static std::function<std::function<void()>()> ReadAndDecode(AssetSource source, Kind kind, LoadedAsset result,
+                                                                std::function<void(const LoadedAsset&)> done);
 
     World& world_;
     LoadQueue& queue_;
