@@ -35,6 +35,8 @@ packages=(
   # the web version: its compiler, apt-get source for the libraries it compiles itself, and the
   # font its printable sheets carry, cut to its Latin letters by fontTools
   emscripten dpkg-dev fonts-dejavu-core python3-fonttools
+  # the web version's icons, drawn from their SVG at build time
+  librsvg2-bin
   # the browser tests of the web version, in a headless browser driven from Node
   chromium nodejs
 )

@@ -20,7 +20,7 @@ const keepShot = async (page, name) => {
   if (process.env.KIVO_SHOTS) await page.screenshot({path: process.env.KIVO_SHOTS + '/' + name});
 };
 
-test('the menu needs only the start part, and an island opens from the cache without a network', async () => {
+test('the menu needs only the start part, and the icons and an island come from the cache without a network', async () => {
   const targets = await layout(browser, date);
   const page = await openGame(browser, date);
   await sceneReady(page, 'MainMenu');
@@ -35,6 +35,16 @@ test('the menu needs only the start part, and an island opens from the cache wit
     await sceneReady(page, 'MainMenu');
     assert.equal(await page.evaluate(() => navigator.onLine), false);
     await keepShot(page, 'offline-menu.png');
+    // What a home screen shows of the installed app, at the sizes the manifest gives.
+    const icons = await page.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      return Promise.all(manifest.icons.filter((icon) => icon.type === 'image/png').map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return {sizes: icon.sizes, purpose: icon.purpose, drawn: `${bitmap.width}x${bitmap.height}`};
+      }));
+    });
+    assert.deepEqual(icons.map((icon) => icon.purpose).sort(), ['any', 'any', 'maskable', 'maskable']);
+    for (const icon of icons) assert.equal(icon.drawn, icon.sizes);
     // The menu takes touches 2 s after its loading screen has gone.
     await gameSecondsPass(page, 4);
     const finger = new Finger(page, await browser.context.newCDPSession(page));
