@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_manager_object.h"
+#include "game/finishing/piece_kept_cue.h"
 #include "game/islands/atlas_manager.h"
 #include "game/scene_flow/content_download_bar.h"
 #include "game/scene_flow/loading_screen.h"
@@ -59,6 +60,19 @@ void AddContentDownloadBar(Scene& scene, RectTransform& root, Image& background)
     bar->fill = fill;
 }
 
+// The cue of a kept piece: the gallery's icon, where the menu has its gallery button.
+void AddPieceKeptCue(Scene& scene, RectTransform& root) {
+    auto* cue = root.gameObject().AddComponent<PieceKeptCue>();
+    RectTransform& safeArea = AddSafeArea(scene, root);
+    Image* icon = AddArtImage(scene, "PieceKept", safeArea, UiSprites::kGalleryOpen);
+    icon->rectTransform()->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    icon->rectTransform()->SetSizeDelta(Vec2(130.0f));
+    icon->rectTransform()->SetAnchoredPosition({-100.0f, 100.0f});
+    icon->raycastTarget = false;
+    icon->gameObject().SetActive(false);
+    cue->icon = icon;
+}
+
 }  // namespace
 
 LogoScreen AddLogoScreen(Scene& scene, RectTransform& parent) {
@@ -90,6 +104,7 @@ GameObject* CreateSceneLoaderObject(Scene& scene) {
     animator->SetController(LoadingAnimation());
 
     AddContentDownloadBar(scene, root, *art.background);
+    AddPieceKeptCue(scene, root);
 
     screen->bgImage = art.background;
     screen->kivoLogo = art.logo;

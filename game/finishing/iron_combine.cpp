@@ -23,6 +23,7 @@
 #include "game/builder/persistent_builder.h"
 #include "game/finishing/pattern_creator.h"
 #include "game/finishing/piece_commit.h"
+#include "game/finishing/piece_kept_cue.h"
 #include "game/finishing/piece_file.h"
 #include "game/frame/public_static_vars.h"
 #include "game/light/pearl_light_behaviour.h"
@@ -269,6 +270,7 @@ void IronCombine::FinishPiece() {
     if (const std::string key = PersistentBuilder::SnapshotKey(); !written && !key.empty()) {
         Log::Warning("The piece could not be written; its beads are kept on the board \"" + key + "\" instead.");
     }
+    if (PieceKeptCue* cue = PieceKeptCue::Instance(); written && cue != nullptr) cue->ShowOnceKept();
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadLevel("MainMenu");
 }
 

@@ -14,7 +14,7 @@ namespace kivo {
 namespace {
 
 // From start-up into the menu, the star board from the front of the ring, beads, ironing, back
-// in the gallery with the new piece under inspection, its photo and its deletion. A step that
+// in the gallery with the new piece under inspection and the sign that it is kept, its photo and its deletion. A step that
 // cannot be played (a control that is not shown then) fails the run.
 constexpr const char* kLoop = R"(until scene MainMenu 20
 wait 2.5
@@ -31,6 +31,7 @@ wait 2
 drag @Iron peg:45 1
 until log "ironing ended" 10
 until scene MainMenu 20
+until log "The finished piece is kept" 10
 wait 2.5
 dump tree gallery.json
 screenshot inspection.png

@@ -35,9 +35,11 @@
 
   // What the page knows of the game, for the player's browser and for tests.
   const game = window.kivo = {log: [], exitStatus: null, started: false, frames: 0, time: 0, readyScenes: [],
-                              saves: 0, saving: false, contentArrived: [], offlineReady: false};
+                              saves: 0, saving: false, changes: 0, stored: 0, contentArrived: [], offlineReady: false};
 
-  // Every change under the data folder goes to IndexedDB right after it is made.
+  // Every change under the data folder goes to IndexedDB right after it is made. changes counts
+  // them; stored is how many of them IndexedDB holds, known once a sync that began after them
+  // has ended (KeptWrites in the engine tells the game).
   let syncAgain = false;
   function persist() {
     if (game.saving) {
@@ -45,10 +47,15 @@
       return;
     }
     game.saving = true;
+    const upTo = game.changes;
     FS.syncfs(false, (error) => {
       game.saving = false;
-      if (error) console.error('Could not save to IndexedDB: ' + error);
-      else game.saves += 1;
+      if (error) {
+        console.error('Could not save to IndexedDB: ' + error);
+      } else {
+        game.saves += 1;
+        game.stored = Math.max(game.stored, upTo);
+      }
       if (syncAgain) {
         syncAgain = false;
         persist();
@@ -57,7 +64,10 @@
   }
   function watchDataFolder() {
     const inData = (path) => typeof path === 'string' && (path === dataFolder || path.startsWith(dataFolder + '/'));
-    const schedule = () => Promise.resolve().then(persist);
+    const schedule = () => {
+      game.changes += 1;
+      Promise.resolve().then(persist);
+    };
     const close = FS.close;
     FS.close = function (stream) {
       const wrote = stream && (stream.flags & 3) !== 0 && inData(stream.path);
@@ -208,6 +218,7 @@
     arguments: args,
     canvas: document.getElementById('canvas'),
     kivoContent: content,
+    kivoData: {changes: () => game.changes, stored: () => game.stored},
     preRun: [mountDataFolder, loadContent, fetchScript],
     print: print,
     printErr: print,

@@ -1,6 +1,6 @@
 // A player's session with real touches on the page: a pegboard of the menu ring, beads by tap
-// and by swipe, a colour from the palette, the iron dragged with a finger; then a reload, and
-// the piece is in the gallery, kept by IndexedDB.
+// and by swipe, a colour from the palette, the iron dragged with a finger; the sign that the
+// piece is kept only once IndexedDB has it; then a reload, and the piece is in the gallery.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {gameLog, openBrowser, openGame, readGameFile, waitForExit} from './browser.mjs';
@@ -51,21 +51,37 @@ test('a piece made by touch is in the gallery after a reload', async () => {
   await gameSecondsPass(page, 0.5);
   await keepShot(page, 'touch-2-beads.png');
 
+  // From here IndexedDB's stores are held back, so the piece is written but not yet kept.
+  await page.evaluate(() => {
+    const sync = FS.syncfs;
+    const held = [];
+    FS.syncfs = (populate, done) => held.push(() => sync.call(FS, populate, done));
+    window.letStoresGo = () => {
+      FS.syncfs = sync;
+      for (const store of held) store();
+    };
+  });
   await finger.tap(centre(targets.builder, 'IronButton'));
   await gameSecondsPass(page, 2);
   await finger.drag([centre(targets.iron, 'Iron'), peg(44)], 60);
   await finger.drag([peg(44), peg(10)], 60);
   await keepShot(page, 'touch-3-ironed.png');
 
-  // The piece is written, and IndexedDB has it once the save after it is done.
+  // The piece is written and the menu is back, but the sign that it is kept waits for IndexedDB.
   await page.waitForFunction(() => {
     try {
-      return FS.readdir('/data/Pearls').length > 2 && !window.kivo.saving && window.kivo.saves > 0;
+      return FS.readdir('/data/Pearls').length > 2;
     } catch {
       return false;
     }
   }, null, {timeout: 60000, polling: 500});
-  await page.waitForFunction(() => !window.kivo.saving, null, {timeout: 10000});
+  await sceneReady(page, 'MainMenu');
+  await gameSecondsPass(page, 3);
+  assert.doesNotMatch(await gameLog(page), /The finished piece is kept/);
+  await page.evaluate(() => window.letStoresGo());
+  await page.waitForFunction(() => window.kivo.log.some((line) => line.includes('The finished piece is kept')), null,
+                             {timeout: 60000, polling: 100});
+  await keepShot(page, 'touch-4-kept.png');
 
   await page.reload();
   await page.waitForFunction(() => window.kivo.started, null, {timeout: 60000});
@@ -76,7 +92,7 @@ test('a piece made by touch is in the gallery after a reload', async () => {
   const gallery = await openGame(browser, `headless&script=/tests/gallery.txt&size=960x600&${date}&data-dir=/data`);
   assert.equal(await waitForExit(gallery), 0, await gameLog(gallery));
   if (process.env.KIVO_SHOTS) {
-    (await import('node:fs')).writeFileSync(process.env.KIVO_SHOTS + '/touch-4-gallery.png',
+    (await import('node:fs')).writeFileSync(process.env.KIVO_SHOTS + '/touch-5-gallery.png',
                                            await readGameFile(gallery, '/tmp/gallery.png'));
   }
   await gallery.close();
