@@ -1,7 +1,10 @@
 // The web version's speed against its goals (a benchmark, not a test: it prints, never fails):
 //   node web/test/bench.mjs NATIVE_KIVO CONTENT
 // - game logic over the whole demo in the browser against the native game (goal: within 1.5x),
-// - from the address to the menu, its loading screen gone, on a warm cache (goal: within 3 s).
+// - from the address to the menu, its loading screen gone, on a warm cache (goal: within 3 s),
+//   split into the page's part (to the game's first frame: the wasm and the content's start
+//   part) and the game's (its start-up sequence, in game time, and the frames it drew), and the
+//   menu's own frame rate once it is up.
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -38,9 +41,21 @@ console.log(`demo game logic: native ${native.toFixed(0)} ms, browser ${web.toFi
 for (const visit of ['first', 'warm']) {
   const start = Date.now();
   const menu = await openGame(browser, 'date=2024-07-01');
+  await menu.waitForFunction(() => window.kivo.started, null, {timeout: 120000, polling: 20});
+  const started = Date.now() - start;
   await menu.waitForFunction(() => window.kivo.readyScenes.includes('MainMenu'), null, {timeout: 120000, polling: 20});
-  console.log(`${visit} visit: the menu after ${((Date.now() - start) / 1000).toFixed(2)} s` +
-              (visit === 'warm' ? ' (goal: within 3 s)' : ''));
+  const ready = Date.now() - start;
+  const [frames, gameTime] = await menu.evaluate(() => [window.kivo.frames, window.kivo.time]);
+  console.log(`${visit} visit: the menu after ${(ready / 1000).toFixed(2)} s` + (visit === 'warm' ? ' (goal: within 3 s)' : '') +
+              `: the game's first frame after ${(started / 1000).toFixed(2)} s, then ${frames} frames ` +
+              `(${(1000 * frames / (ready - started)).toFixed(1)} a second) to the menu at ${gameTime.toFixed(2)} s of game time`);
+  if (visit === 'warm') {
+    const before = await menu.evaluate(() => window.kivo.frames);
+    const counted = Date.now();
+    await menu.waitForTimeout(5000);
+    const drawn = await menu.evaluate(() => window.kivo.frames) - before;
+    console.log(`the menu draws ${(1000 * drawn / (Date.now() - counted)).toFixed(1)} frames a second`);
+  }
   await menu.evaluate(() => navigator.serviceWorker.ready);
   await menu.close();
 }
